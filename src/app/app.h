@@ -1,0 +1,24 @@
+// The main program: start-up, the dispatcher loop and the screens of the main menu level.
+#pragma once
+
+#include "ui/next.h"
+#include "ui/system.h"
+
+namespace qx0z {
+
+// Start-up values, the free-storage reading, the about screen and tuneSuccess.
+void startUp(System& sys);
+// Runs one screen and says where to go next.
+Next runScreen(Next screen, System& sys);
+// The dispatcher: runs screens from `first` until EXIT TO DOS ends the program. A
+// platform failure that no screen handles shows the SYSTEM ERROR report and continues
+// at the main menu.
+void runProgram(System& sys, Next first = Next::mainMenu);
+
+Next runMainMenu(System& sys);
+Next runDisplayMenu(System& sys);
+Next runSoundMenu(System& sys);
+Next runExitScreen(System& sys);
+void showAboutScreen(System& sys);
+
+}  // namespace qx0z

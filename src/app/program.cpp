@@ -1,0 +1,61 @@
+// Start-up and the dispatcher loop that every screen returns to.
+#include "app/app.h"
+
+#include "app/error_reports.h"
+#include "files/file_dialogs.h"
+#include "logging/log_screen.h"
+#include "options/log_options.h"
+#include "params/parameters_screen.h"
+#include "platform/platform_error.h"
+#include "print/print_log.h"
+#include "ui/screen.h"
+#include "ui/tunes.h"
+
+namespace qx0z {
+
+void startUp(System& sys) {
+    clearScreen(sys, pair1);
+    locate(sys, 1, 1);
+    showCursor(sys, false);
+    sys.colourScheme = colourSchemeFor(displayBW);
+    sys.displayMode = displayBW;
+    sys.soundEnabled = true;
+    sys.stationParameters = StationParameters{};
+    sys.log = QsoLog{};
+    sys.log.logText = makeEmptyLogText();
+    sys.startupFreeSpace = freeTextSpace(sys);
+    showAboutScreen(sys);
+    playTune(sys, Tune::success);
+}
+
+Next runScreen(Next screen, System& sys) {
+    switch (screen) {
+    case Next::mainMenu: return runMainMenu(sys);
+    case Next::parameters: return editStationParameters(sys);
+    case Next::loadFile: return runLoadDialog(sys);
+    case Next::logScreen: return runLogScreen(sys);
+    case Next::displayMenu: return runDisplayMenu(sys);
+    case Next::soundMenu: return runSoundMenu(sys);
+    case Next::printLog: return printLog(sys);
+    case Next::exitScreen: return runExitScreen(sys);
+    case Next::saveFile: return runSaveDialog(sys);
+    case Next::bandMode: return selectBandMode(sys);
+    case Next::logOptions: return runLogOptions(sys);
+    case Next::quit: return Next::quit;
+    }
+    return Next::mainMenu;
+}
+
+void runProgram(System& sys, Next first) {
+    Next next = first;
+    while (next != Next::quit) {
+        try {
+            next = runScreen(next, sys);
+        } catch (const PlatformError& failure) {
+            showSystemErrorScreen(sys, failure.code(), Handler::general);
+            next = Next::mainMenu;
+        }
+    }
+}
+
+}  // namespace qx0z

@@ -1,0 +1,44 @@
+// qx0z: builds the terminal platform from the command line and runs the program.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/devices.h"
+#include "platform/options.h"
+#include "platform/terminal/terminal.h"
+#include "ui/system.h"
+
+#ifndef QX0Z_VERSION
+#define QX0Z_VERSION "0.0.0"
+#endif
+
+int main(int argc, char** argv) {
+    using namespace qx0z;
+    ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "qx0z: %s\nTry 'qx0z --help' for the options.\n", parsed.error.c_str());
+        return 2;
+    }
+    const PlatformOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("qx0z %s\n", QX0Z_VERSION);
+        return 0;
+    }
+
+    auto speaker = makeSpeaker(options);
+    auto files = makeFileSystem(options);
+    auto printer = makePrinter(options);
+    TerminalSession terminal;
+    Platform platform(terminal.display(), terminal.keyboard(), terminal.clock(), *speaker, *files, *printer,
+                      options.textStorage ? options.textStorage : defaultTextStorage);
+    System sys(platform);
+    startUp(sys);
+    runProgram(sys);
+    terminal.leave(platform.screen);
+    return 0;
+}

@@ -1,0 +1,137 @@
+// The scripted keyboard and the test clock, and the hand-over between the test's thread
+// and the program's: the program runs until it waits with an empty script, then the
+// test looks at the screen and types on.
+#include "platform/headless/headless.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace qx0z {
+
+namespace {
+constexpr double secondsPerDay = 86400.0;
+}
+
+double FakeClock::secondsSinceMidnight() {
+    std::unique_lock<std::mutex> guard;
+    if (lock_) guard = std::unique_lock(*lock_);
+    if (stopped_) throw ScriptEnd{};
+    return now_;
+}
+
+void FakeClock::sleep(int ms) {
+    std::unique_lock<std::mutex> guard;
+    if (lock_) guard = std::unique_lock(*lock_);
+    if (stopped_) throw ScriptEnd{};
+    advanceLocked(ms / 1000.0);
+}
+
+void FakeClock::setTimeOfDay(std::string_view t) {
+    if (t.size() < 8) return;
+    auto num = [&](int at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+    set(num(0) * 3600.0 + num(3) * 60.0 + num(6));
+}
+
+void FakeClock::set(double seconds) {
+    std::unique_lock<std::mutex> guard;
+    if (lock_) guard = std::unique_lock(*lock_);
+    now_ = 0;
+    advanceLocked(seconds);
+}
+
+void FakeClock::advance(double seconds) {
+    std::unique_lock<std::mutex> guard;
+    if (lock_) guard = std::unique_lock(*lock_);
+    advanceLocked(seconds);
+}
+
+void FakeClock::advanceLocked(double seconds) {
+    now_ += seconds;
+    while (now_ >= secondsPerDay) now_ -= secondsPerDay;
+    while (now_ < 0) now_ += secondsPerDay;
+}
+
+void FakeClock::stop() {
+    std::unique_lock<std::mutex> guard;
+    if (lock_) guard = std::unique_lock(*lock_);
+    stopped_ = true;
+}
+
+HeadlessKeyboard::HeadlessKeyboard(FakeClock& clock) : clock_(clock) { clock_.lock_ = &mutex_; }
+
+void HeadlessKeyboard::type(std::string key) {
+    std::lock_guard lock(mutex_);
+    script_.emplace_back(std::move(key));
+    changed_.notify_all();
+}
+
+void HeadlessKeyboard::delay(double seconds) {
+    std::lock_guard lock(mutex_);
+    script_.emplace_back(seconds);
+    changed_.notify_all();
+}
+
+void HeadlessKeyboard::typeAhead(std::string key) {
+    std::lock_guard lock(mutex_);
+    buffer_.push_back(std::move(key));
+}
+
+bool HeadlessKeyboard::settle(double wallSeconds) {
+    // `waiting_` turns true only when the program blocks with an empty script, which is
+    // after it has taken every key typed before this call.
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::duration<double>(wallSeconds),
+                             [&] { return ended_ || (waiting_ && script_.empty()); });
+}
+
+void HeadlessKeyboard::stop() {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    clock_.stopped_ = true;
+    changed_.notify_all();
+}
+
+void HeadlessKeyboard::programEnded() {
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+}
+
+bool HeadlessKeyboard::ended() const {
+    std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+std::string HeadlessKeyboard::readKey() {
+    std::lock_guard lock(mutex_);
+    if (stopping_) throw ScriptEnd{};
+    if (buffer_.empty()) return "";
+    std::string key = std::move(buffer_.front());
+    buffer_.pop_front();
+    return key;
+}
+
+void HeadlessKeyboard::waitForInput(int ms) {
+    std::unique_lock lock(mutex_);
+    if (!buffer_.empty()) return;
+    if (script_.empty()) {
+        waiting_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return stopping_ || !script_.empty(); });
+        waiting_ = false;
+    }
+    if (stopping_) throw ScriptEnd{};
+    Item& front = script_.front();
+    if (auto* key = std::get_if<std::string>(&front)) {
+        buffer_.push_back(std::move(*key));
+        script_.pop_front();
+    } else {
+        double& left = std::get<double>(front);
+        double step = std::min(left, ms / 1000.0);
+        clock_.advanceLocked(step);
+        left -= step;
+        if (left <= 1e-9) script_.pop_front();
+    }
+}
+
+}  // namespace qx0z

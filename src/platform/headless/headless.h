@@ -1,0 +1,105 @@
+// The headless face of the platform, for tests: a scripted keyboard, a clock the test
+// moves, a speaker and a printer that record, and no display. The program runs on a
+// thread of its own and the test steps it one key at a time.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace qx0z {
+
+// Thrown inside the program's thread when the test is over, to unwind it.
+struct ScriptEnd {};
+
+class FakeClock : public Clock {
+public:
+    double secondsSinceMidnight() override;
+    void sleep(int ms) override;
+    void setTimeOfDay(std::string_view hhmmss) override;
+
+    void set(double seconds);
+    void advance(double seconds);
+    // Once set, every later call in the program's thread unwinds it.
+    void stop();
+
+private:
+    friend class HeadlessKeyboard;
+    void advanceLocked(double seconds);
+    std::mutex* lock_ = nullptr;  // the keyboard's, shared so that time and keys agree
+    double now_ = 12 * 3600.0;
+    bool stopped_ = false;
+};
+
+class HeadlessKeyboard : public Keyboard {
+public:
+    explicit HeadlessKeyboard(FakeClock& clock);
+
+    // Test side. Keys are typed "in the future": each arrives when the program next
+    // waits for input, so a screen's flushKeys cannot drop it.
+    void type(std::string key);
+    // The next key arrives only after this much time has passed on the clock.
+    void delay(double seconds);
+    // A key already in the buffer before the program looks (typed ahead).
+    void typeAhead(std::string key);
+    // Blocks the test until the program waits with nothing left to do, or has ended.
+    // Returns false when that did not happen within `wallSeconds` of real time.
+    bool settle(double wallSeconds = 20.0);
+    // Ends the program's thread at its next wait.
+    void stop();
+    void programEnded();
+    bool ended() const;
+
+    // Program side.
+    std::string readKey() override;
+    void waitForInput(int ms) override;
+
+private:
+    using Item = std::variant<std::string, double>;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    FakeClock& clock_;
+    std::deque<Item> script_;
+    std::deque<std::string> buffer_;
+    bool waiting_ = false;
+    bool stopping_ = false;
+    bool ended_ = false;
+};
+
+class NullDisplay : public Display {
+public:
+    void present(const TextScreen&) override { ++presents; }
+    long presents = 0;
+};
+
+class RecordingSpeaker : public Speaker {
+public:
+    void play(std::string_view musicString) override {
+        std::lock_guard lock(mutex);
+        played.emplace_back(musicString);
+    }
+    std::mutex mutex;
+    std::vector<std::string> played;
+};
+
+// Collects the printed bytes; a test may make it fail with a code at the next write.
+class RecordingPrinter : public Printer {
+public:
+    void beginDocument() override { ++documents; }
+    void write(std::string_view cp437) override {
+        if (failWith != 0) throw PlatformError(failWith);
+        bytes.append(cp437);
+    }
+    void endDocument() override { ++endedDocuments; }
+    std::string bytes;
+    int documents = 0;
+    int endedDocuments = 0;
+    int failWith = 0;
+};
+
+}  // namespace qx0z

@@ -1,0 +1,74 @@
+// Reading the command line.
+#include "platform/options.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace qx0z {
+
+namespace {
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    PlatformOptions& o = parsed.options;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (startsWith(arg, "--audio=")) {
+            o.audio = arg.substr(8);
+            if (o.audio != "none" && !(startsWith(o.audio, "wav:") && o.audio.size() > 4)) {
+                parsed.error = "--audio takes none or wav:FILE, not '" + o.audio + "'";
+            }
+        } else if (startsWith(arg, "--printer=")) {
+            o.printer = arg.substr(10);
+            if (o.printer.empty()) parsed.error = "--printer needs a file, a device, lp or lp:QUEUE";
+        } else if (startsWith(arg, "--text-storage=")) {
+            std::string value = arg.substr(15);
+            std::uint32_t bytes = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), bytes);
+            if (ec != std::errc() || end != value.data() + value.size() || bytes == 0) {
+                parsed.error = "--text-storage needs a number of bytes, not '" + value + "'";
+            } else {
+                o.textStorage = bytes;
+            }
+        } else if (startsWith(arg, "--drive=")) {
+            std::string value = arg.substr(8);
+            if (value.size() < 3 || !std::isalpha(static_cast<unsigned char>(value[0])) || value[1] != ':') {
+                parsed.error = "--drive takes X:FOLDER, not '" + value + "'";
+            } else {
+                o.drives.push_back({static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))),
+                                    value.substr(2)});
+            }
+        } else {
+            parsed.error = "unknown option '" + arg + "'";
+        }
+        if (!parsed.error.empty()) return parsed;
+    }
+    return parsed;
+}
+
+std::string helpText() {
+    return "Usage: qx0z [OPTION]...\n"
+           "A Field Day contest logger for a 40 x 25 terminal.\n"
+           "\n"
+           "  --audio=none           no sound\n"
+           "  --audio=wav:FILE       write the sound into a WAV file instead of playing it\n"
+           "  --printer=FILE         append the printed log, raw, to FILE or a device\n"
+           "  --printer=lp[:QUEUE]   hand the printed log to the print spooler\n"
+           "  --text-storage=BYTES   size of the log's text storage (default 401540)\n"
+           "  --drive=X:FOLDER       let drive X: in file names stand for FOLDER\n"
+           "  --help                 show this help and exit\n"
+           "  --version              show the version and exit\n"
+           "\n"
+           "Without options the sound goes to the default sound device (silence when there\n"
+           "is none) and the printed log to the default print queue, or to the file\n"
+           "QX0Z-PRN.TXT in the current directory when no queue is set up.\n";
+}
+
+}  // namespace qx0z

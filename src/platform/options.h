@@ -1,0 +1,38 @@
+// Command-line options. They choose devices only; the program itself reads no
+// configuration.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qx0z {
+
+struct DriveMapping {
+    char letter;         // upper case
+    std::string folder;  // where X: is on this machine
+};
+
+struct PlatformOptions {
+    bool help = false;
+    bool version = false;
+    std::string audio;    // "" (the sound device), "none", "wav:FILE"
+    std::string printer;  // "" (spooler or print file), "lp", "lp:QUEUE", or a file or device
+    std::uint32_t textStorage = 0;  // 0: the default budget
+    std::vector<DriveMapping> drives;
+};
+
+// Room for 9,999 QSOs: the 4-digit number and counter fields cannot hold more, and
+// each append demands free storage of the log's length plus its margin.
+inline constexpr std::uint32_t defaultTextStorage = 401540;
+
+struct ParsedOptions {
+    PlatformOptions options;
+    std::string error;  // not empty: the arguments could not be read
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+std::string helpText();
+
+}  // namespace qx0z

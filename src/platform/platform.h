@@ -1,0 +1,124 @@
+// The platform: every device the program touches, as interfaces that a terminal face
+// (operators) and a headless face (tests) implement. Nothing here knows the program.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform_error.h"
+#include "platform/text_screen.h"
+
+namespace qx0z {
+
+// Shows the text screen somewhere (a terminal, or nowhere in tests).
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual void present(const TextScreen& screen) = 0;
+};
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    // Never blocks: "" when no key is waiting, one character, or "\0" + scan code.
+    virtual std::string readKey() = 0;
+    // Waits at most `ms` milliseconds for input to arrive; called between empty polls so
+    // that a waiting screen does not burn a core.
+    virtual void waitForInput(int ms) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double secondsSinceMidnight() = 0;
+    // Sleeps about `ms` milliseconds; used by busy waits that watch the clock.
+    virtual void sleep(int ms) = 0;
+    // Sets the program's own time of day from "HH:MM:SS"; never the machine's clock.
+    virtual void setTimeOfDay(std::string_view hhmmss) = 0;
+};
+
+// Plays music strings ("MB O4 E40"); a silent speaker accepts everything.
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    virtual void play(std::string_view musicString) = 0;
+};
+
+// Log files on the current drive, with DOS-style names. Failures throw PlatformError.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Opens the file for reading and closes it again (existence test, drive probe).
+    virtual void probe(std::string_view dosName) = 0;
+    // The first line of the file: the bytes before the first CR, or before a byte 26 or
+    // the end. An empty line throws error 62.
+    virtual std::string readLine(std::string_view dosName) = 0;
+    // Replaces the file by `bytes` so that a failure leaves any old file as it was.
+    virtual void writeFile(std::string_view dosName, std::string_view bytes) = 0;
+    struct Listing {
+        std::string directory;           // the current directory, DOS style
+        std::vector<std::string> names;  // "NAME    .EXT"
+        std::uint64_t freeBytes = 0;
+    };
+    // Files matching a pattern such as "*.FDD"; none found throws error 53.
+    virtual Listing list(std::string_view pattern) = 0;
+};
+
+// The line printer: CP437 bytes of one document. Failures throw PlatformError.
+class Printer {
+public:
+    virtual ~Printer() = default;
+    virtual void beginDocument() = 0;
+    virtual void write(std::string_view cp437) = 0;
+    // Ends the document, whether it was printed to its end or aborted.
+    virtual void endDocument() = 0;
+};
+
+// The set of devices, plus the screen grid they share. Built by main() or a test.
+class Platform {
+public:
+    Platform(Display& display, Keyboard& keyboard, Clock& clock, Speaker& speaker, FileSystem& files,
+             Printer& printer, std::uint32_t textStorageBudget)
+        : display(display), keyboard(keyboard), clock(clock), speaker(speaker), files(files),
+          printer(printer), textStorageBudget(textStorageBudget) {}
+
+    TextScreen screen;
+    Display& display;
+    Keyboard& keyboard;
+    Clock& clock;
+    Speaker& speaker;
+    FileSystem& files;
+    Printer& printer;
+    // Bytes of text storage in all; the program's texts are subtracted from it.
+    std::uint32_t textStorageBudget;
+
+    // Sends the screen to the display when it changed since the last time.
+    void present() {
+        if (screen.generation() != presented_) {
+            presented_ = screen.generation();
+            display.present(screen);
+        }
+    }
+    // The polling read of every key loop: cheap and never blocking.
+    std::string readKey() {
+        present();
+        return keyboard.readKey();
+    }
+    // Between empty polls of a loop that waits for the operator.
+    void idle() {
+        present();
+        keyboard.waitForInput(idleWaitMs);
+    }
+    // "HH:MM:SS" of the program's clock.
+    std::string timeOfDay();
+
+    static constexpr int idleWaitMs = 10;
+
+private:
+    std::uint64_t presented_ = 0;
+};
+
+}  // namespace qx0z

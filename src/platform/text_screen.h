@@ -1,0 +1,77 @@
+// The 40 x 25 text screen as a plain value: cells of CP437 bytes and colours, the current
+// colours, the border, the cursor and the one scrolling window. Programs write into it;
+// a renderer shows it; tests read it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qx0z {
+
+inline constexpr int screenRows = 25;
+inline constexpr int screenColumns = 40;
+
+struct Cell {
+    unsigned char ch = ' ';
+    std::uint8_t fg = 7;   // 0..15
+    std::uint8_t bg = 0;   // 0..7
+    bool blink = false;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+class TextScreen {
+public:
+    TextScreen();
+
+    // Clears to the current background (and blanks with the current foreground).
+    void clear();
+    // Foreground 0..31 (16 and up blinking), background 0..7; other numbers are folded in.
+    void setColours(int fg, int bg);
+    void setBorder(int colour);
+    void locate(int row, int col);  // 1-based, clamped to the screen
+    void showCursor(bool shown);
+    // Writes at the cursor in the current colours. The cursor ends after the text, or at
+    // column 1 of the next row when the text ends a row. Outside the scrolling window a
+    // write never scrolls: text beyond row 25 is dropped.
+    void write(std::string_view cp437);
+    // Cursor to column 1 of the next row; inside the scrolling window, the last row of
+    // the window scrolls the window up by one.
+    void newLine();
+    void setWindow(int topRow, int bottomRow);
+    void resetWindow();
+
+    const Cell& cell(int row, int col) const { return cells_[index(row, col)]; }
+    // The characters of row `row` from `col`, `len` cells, as CP437 bytes.
+    std::string text(int row, int col, int len) const;
+    int fg() const { return fg_; }
+    int bg() const { return bg_; }
+    bool blinking() const { return blink_; }
+    int border() const { return border_; }
+    int cursorRow() const { return row_; }
+    int cursorCol() const { return col_; }
+    bool cursorShown() const { return cursorShown_; }
+    int windowTop() const { return top_; }
+    int windowBottom() const { return bottom_; }
+    // Grows with every change, so a renderer can skip a screen that has not changed.
+    std::uint64_t generation() const { return generation_; }
+
+    friend bool operator==(const TextScreen& a, const TextScreen& b) { return a.cells_ == b.cells_; }
+
+private:
+    static int index(int row, int col) { return (row - 1) * screenColumns + (col - 1); }
+    void scrollWindow();
+    void touch() { ++generation_; }
+
+    std::array<Cell, screenRows * screenColumns> cells_{};
+    int fg_ = 7, bg_ = 0;
+    bool blink_ = false;
+    int border_ = 0;
+    int row_ = 1, col_ = 1;
+    bool cursorShown_ = false;
+    int top_ = 1, bottom_ = screenRows;
+    std::uint64_t generation_ = 1;
+};
+
+}  // namespace qx0z

@@ -1,0 +1,132 @@
+// The shared screen helpers over the platform's cell grid, keyboard and clock.
+#include "ui/screen.h"
+
+#include <cmath>
+
+#include "platform/cp437.h"
+#include "ui/keys.h"
+
+namespace qx0z {
+
+namespace {
+int nearest(float v) { return static_cast<int>(std::lround(v)); }
+constexpr double pauseShortSeconds = 0.2;
+constexpr int pauseStepMs = 10;
+}  // namespace
+
+std::string keys::upperCase(std::string key) {
+    if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+    return key;
+}
+
+void setColours(System& sys, int pair, Look look) {
+    int fg = nearest(sys.colourScheme[pair].fg);
+    int bg = nearest(sys.colourScheme[pair].bg);
+    switch (look) {
+    case Look::plain: sys.platform.screen.setColours(fg, bg); break;
+    case Look::blink: sys.platform.screen.setColours(fg + 16, bg); break;
+    case Look::reversed: sys.platform.screen.setColours(bg, fg); break;
+    case Look::blinkReversed: sys.platform.screen.setColours(bg + 16, fg); break;
+    }
+}
+
+void setMixedColours(System& sys, int fgPair, int bgPair, bool blink) {
+    int fg = nearest(sys.colourScheme[fgPair].fg) + (blink ? 16 : 0);
+    sys.platform.screen.setColours(fg, nearest(sys.colourScheme[bgPair].bg));
+}
+
+void setRawColours(System& sys, int fg, int bg) { sys.platform.screen.setColours(fg, bg); }
+
+void clearScreen(System& sys, int pair) {
+    setColours(sys, pair);
+    sys.platform.screen.setBorder(nearest(sys.colourScheme[pair].bg));
+    sys.platform.screen.clear();
+}
+
+void locate(System& sys, int row, int col) { sys.platform.screen.locate(row, col); }
+
+void write(System& sys, std::string_view cp437) { sys.platform.screen.write(cp437); }
+
+void writeAt(System& sys, int row, int col, std::string_view cp437) {
+    locate(sys, row, col);
+    write(sys, cp437);
+}
+
+void showCursor(System& sys, bool shown) { sys.platform.screen.showCursor(shown); }
+
+void drawTitleLine(System& sys, int row, bool leadingBlank) {
+    const auto& params = sys.stationParameters;
+    std::string callPart;
+    if (!params.ownCall.empty()) callPart = (leadingBlank ? " " : "") + params.ownCall + " ";
+    std::string yearPart = params.contestYear.empty() ? "" : params.contestYear + " ";
+    int length = static_cast<int>(callPart.size() + yearPart.size());
+    int col = static_cast<int>(std::floor((25 - length) / 2.0 + 1));
+    writeAt(sys, row, col, callPart + yearPart + "\"FIELD DAY LOG\"");
+}
+
+void drawEnterSymbol(System& sys) { write(sys, "◄┘"_cp); }
+
+std::string readKey(System& sys) { return sys.platform.readKey(); }
+
+void flushKeys(System& sys) {
+    while (!readKey(sys).empty()) {
+    }
+}
+
+void idle(System& sys) { sys.platform.idle(); }
+
+std::string nextKey(System& sys) {
+    for (;;) {
+        std::string key = readKey(sys);
+        if (!key.empty()) return key;
+        idle(sys);
+    }
+}
+
+void waitForKey(System& sys) {
+    flushKeys(sys);
+    nextKey(sys);
+}
+
+void pauseShort(System& sys) {
+    sys.platform.present();
+    Clock& clock = sys.platform.clock;
+    double start = clock.secondsSinceMidnight();
+    for (;;) {
+        double now = clock.secondsSinceMidnight();
+        if (now - start > pauseShortSeconds || now < start) return;
+        clock.sleep(pauseStepMs);
+    }
+}
+
+void drawClockIfChanged(System& sys, std::string& lastShown) {
+    std::string hhmm = sys.platform.timeOfDay().substr(0, 5);
+    if (hhmm == lastShown) return;
+    showCursor(sys, false);
+    setColours(sys, pair5);
+    writeAt(sys, 12, 19, hhmm);
+    lastShown = hhmm;
+    setColours(sys, pair4);
+}
+
+std::string decimal(long long value) { return std::to_string(value); }
+
+std::string lastDigits(long long value, std::size_t width) {
+    std::string text = decimal(value);
+    return text.size() > width ? text.substr(text.size() - width) : text;
+}
+
+std::string repeat(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace qx0z

@@ -1,0 +1,55 @@
+// Helpers that every screen draws and reads keys with.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/system.h"
+
+namespace qx0z {
+
+enum class Look { plain, blink, reversed, blinkReversed };
+
+// pairN in one of its looks: blinking is foreground + 16, reversed swaps the two.
+void setColours(System& sys, int pair, Look look = Look::plain);
+// pairF's foreground on pairB's background ("pair5's foreground on pair2's background").
+void setMixedColours(System& sys, int fgPair, int bgPair, bool blink = false);
+// Fixed colour numbers, for the screen that does not use the scheme.
+void setRawColours(System& sys, int fg, int bg);
+// pairN becomes the current colours and the border, and the screen is cleared.
+void clearScreen(System& sys, int pair);
+
+void writeAt(System& sys, int row, int col, std::string_view cp437);
+void locate(System& sys, int row, int col);
+void write(System& sys, std::string_view cp437);
+void showCursor(System& sys, bool shown);
+
+// The centred "FIELD DAY LOG" title with the own call and year in front.
+void drawTitleLine(System& sys, int row, bool leadingBlank);
+// The picture of the Enter key at the cursor.
+void drawEnterSymbol(System& sys);
+
+// "" when no key waits; never blocks.
+std::string readKey(System& sys);
+void flushKeys(System& sys);
+// Between empty polls: lets the display catch up and the machine rest a few ms.
+void idle(System& sys);
+// Polls until a key arrives and returns it.
+std::string nextKey(System& sys);
+// flushKeys, then waits for a key and drops it.
+void waitForKey(System& sys);
+// A little more than 0.2 s on the program's clock; ends at once when midnight passes.
+void pauseShort(System& sys);
+// The LOG screen's HH:MM clock at row 12, column 19, written when the minute changed.
+void drawClockIfChanged(System& sys, std::string& lastShown);
+
+// Decimal text without blanks.
+std::string decimal(long long value);
+// The decimal text of `value`, at most its last `width` characters.
+std::string lastDigits(long long value, std::size_t width);
+// `text` `times` times over.
+std::string repeat(std::string_view text, int times);
+// Lower-case copy of an ASCII text (zone labels over time columns).
+std::string lowerCase(std::string_view text);
+
+}  // namespace qx0z

@@ -1,0 +1,65 @@
+// Drives the real screens through the headless platform: the program runs on its own
+// thread; each press() types one key and returns once the program waits again.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/cp437.h"
+#include "platform/headless/headless.h"
+#include "platform/options.h"
+#include "ui/keys.h"
+#include "ui/system.h"
+#include "ui/tunes.h"
+
+namespace qx0z::test {
+
+class Harness {
+public:
+    explicit Harness(std::uint32_t textStorage = defaultTextStorage);
+    ~Harness();
+
+    // Runs the program from `first` until it waits for a key. With `startUp`, the whole
+    // start-up with the about screen comes first.
+    void start(Next first = Next::mainMenu, bool withStartUp = false);
+    void press(const std::string& key);
+    // Each character of `text` as a key.
+    void type(std::string_view text);
+    // Lets `seconds` pass on the program's clock while it waits.
+    void wait(double seconds);
+    bool ended() const { return keyboard.ended(); }
+
+    // Row `row` from `col`, `len` cells, as UTF-8 (CP437 glyphs).
+    std::string textAt(int row, int col, int len) const;
+    std::string row(int r) const { return textAt(r, 1, screenColumns); }
+    const Cell& cellAt(int row, int col) const { return platform.screen.cell(row, col); }
+    // Names of the tunes played since the last clearTunes(); other strings as they are.
+    std::vector<std::string> tunes();
+    void clearTunes();
+    // Sets the clock to "HH:MM:SS".
+    void setTime(std::string_view hhmmss) { clock.setTimeOfDay(hhmmss); }
+
+    FakeClock clock;
+    HeadlessKeyboard keyboard{clock};
+    NullDisplay display;
+    RecordingSpeaker speaker;
+    std::unique_ptr<FileSystem> files;
+    RecordingPrinter printer;
+    Platform platform;
+    System sys;
+
+private:
+    void settle();
+    std::thread program_;
+    std::size_t tunesSeen_ = 0;
+};
+
+// Expected colours of a cell, for comparisons in tests.
+inline Cell colours(int fg, int bg, bool blink = false) { return Cell{' ', std::uint8_t(fg), std::uint8_t(bg), blink}; }
+inline bool sameColours(const Cell& a, const Cell& b) { return a.fg == b.fg && a.bg == b.bg && a.blink == b.blink; }
+
+}  // namespace qx0z::test
