@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,6 +48,8 @@ const char* const enlargeRequest = "Please enlarge the terminal to 40 x 25";
 
 // The terminating signal (SIGTERM, SIGHUP, SIGINT) waiting for the main thread.
 volatile std::sig_atomic_t pendingSignal = 0;
+// The terminal changed its size; the next drawing or key read takes the new one.
+volatile std::sig_atomic_t windowResized = 0;
 
 // Everything needed to give the terminal back from inside a signal handler, prepared
 // while the session starts so that the handler neither allocates nor asks curses.
@@ -60,7 +63,7 @@ RawRestore rawRestore;
 
 constexpr int terminatingSignals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS};
-constexpr std::size_t handledCount = std::size(terminatingSignals) + std::size(crashSignals) + 1;  // + SIGPIPE
+constexpr std::size_t handledCount = std::size(terminatingSignals) + std::size(crashSignals) + 2;  // SIGPIPE, SIGWINCH
 struct SavedAction {
     int signal;
     struct sigaction action;
@@ -95,6 +98,8 @@ void onCrashSignal(int signal) {
 
 // The main thread acts on the first request; a second one while that is pending means
 // the program is stuck somewhere that never polls, so it ends at once.
+void onWindowChange(int) { windowResized = 1; }
+
 void onTerminatingSignal(int signal) {
     if (pendingSignal != 0) {
         restoreFromHandler();
@@ -150,6 +155,9 @@ void installSignalHandlers() {
     for (int s : crashSignals) install(s, onCrashSignal, SA_ONSTACK | SA_RESETHAND);
     // A terminal that has gone away must not end the program on a write.
     install(SIGPIPE, SIG_IGN, 0);
+    // In place of curses' own handler, whose size change only a key read would notice:
+    // the about screen draws for seconds without reading a key.
+    install(SIGWINCH, onWindowChange, 0);
 }
 
 void restoreSignalHandlers() {
@@ -166,6 +174,32 @@ void useUtf8Locale() {
     const char* current = std::setlocale(LC_CTYPE, nullptr);
     if (current != nullptr && (std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0))
         std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Sequences that xterm, the vt220 family, rxvt and the Linux console send for the keys
+// the program knows. Terminfo describes the terminal that TERM names; these catch a
+// terminal that sends another's keys (TERM=xterm-256color inside tmux, say), which would
+// otherwise arrive as Esc and loose characters. Bound only where terminfo left a gap.
+constexpr struct {
+    const char* sequence;
+    int code;
+} wellKnownKeys[] = {
+    {"\033[A", KEY_UP},       {"\033[B", KEY_DOWN},     {"\033[C", KEY_RIGHT},    {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},       {"\033OB", KEY_DOWN},     {"\033OC", KEY_RIGHT},    {"\033OD", KEY_LEFT},
+    {"\033[H", KEY_HOME},     {"\033[F", KEY_END},      {"\033OH", KEY_HOME},     {"\033OF", KEY_END},
+    {"\033[1~", KEY_HOME},    {"\033[4~", KEY_END},     {"\033[7~", KEY_HOME},    {"\033[8~", KEY_END},
+    {"\033[2~", KEY_IC},      {"\033[3~", KEY_DC},      {"\033[5~", KEY_PPAGE},   {"\033[6~", KEY_NPAGE},
+    {"\033OP", KEY_F(1)},     {"\033OQ", KEY_F(2)},     {"\033OR", KEY_F(3)},     {"\033OS", KEY_F(4)},
+    {"\033[11~", KEY_F(1)},   {"\033[12~", KEY_F(2)},   {"\033[13~", KEY_F(3)},   {"\033[14~", KEY_F(4)},
+    {"\033[15~", KEY_F(5)},   {"\033[17~", KEY_F(6)},   {"\033[18~", KEY_F(7)},   {"\033[19~", KEY_F(8)},
+    {"\033[20~", KEY_F(9)},   {"\033[21~", KEY_F(10)},  {"\033[23~", KEY_F(11)},  {"\033[24~", KEY_F(12)},
+    {"\033[[A", KEY_F(1)},    {"\033[[B", KEY_F(2)},    {"\033[[C", KEY_F(3)},    {"\033[[D", KEY_F(4)},
+    {"\033[[E", KEY_F(5)},
+};
+
+void bindWellKnownKeys() {
+    for (const auto& k : wellKnownKeys)
+        if (::key_defined(k.sequence) == 0) ::define_key(k.sequence, k.code);
 }
 
 long monotonicNs() {
@@ -188,8 +222,14 @@ public:
     // After a resize, or whenever the terminal may no longer show what was sent.
     void redrawAll() {
         valid_ = false;
+        tooSmall_ = false;
         ::clearok(curscr, TRUE);
         draw();
+    }
+
+    // A key read is where a waiting program notices a resize.
+    void redrawIfResized() {
+        if (windowResized) draw();
     }
 
 private:
@@ -236,7 +276,20 @@ private:
         cursorShown_ = shown;
     }
 
+    // Takes the terminal's new size when it changed, and forgets what it showed.
+    void followResize() {
+        if (!windowResized) return;
+        windowResized = 0;
+        winsize size{};
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+            ::resizeterm(size.ws_row, size.ws_col);
+        valid_ = false;
+        tooSmall_ = false;
+        ::clearok(curscr, TRUE);
+    }
+
     void draw() {
+        followResize();
         int rows = ::getmaxy(stdscr);
         int cols = ::getmaxx(stdscr);
         if (rows < screenRows || cols < screenColumns) {
@@ -330,6 +383,7 @@ struct TerminalSession::Impl {
 
         std::string readKey() override {
             session_.noticeSignal();
+            session_.display.redrawIfResized();
             if (emptyAt_ != 0 && monotonicNs() - emptyAt_ < pollReuseNs) return "";
             for (;;) {
                 wint_t value = 0;
@@ -345,6 +399,8 @@ struct TerminalSession::Impl {
                         continue;
                     }
                     key = terminal::keyForCode(static_cast<int>(value));
+                } else if (value == 0x1B && dropUnknownSequence()) {
+                    continue;
                 } else {
                     key = terminal::keyForCharacter(static_cast<char32_t>(value));
                 }
@@ -366,6 +422,33 @@ struct TerminalSession::Impl {
         }
 
     private:
+        // Curses hands back an escape sequence that terminfo does not know (Ctrl-Up on
+        // the Linux console, say) as Esc and loose characters. Esc followed at once by
+        // "[" or "O" is such a sequence: it is read to its end and dropped, so that it
+        // cannot act as Esc on a screen.
+        bool dropUnknownSequence() {
+            wint_t next = 0;
+            int status = ::wget_wch(stdscr, &next);
+            if (status == ERR) return false;  // Esc alone
+            if (status == KEY_CODE_YES) {
+                ::ungetch(static_cast<int>(next));
+                return false;
+            }
+            if (next != L'[' && next != L'O') {
+                ::unget_wch(static_cast<wchar_t>(next));
+                return false;
+            }
+            bool controlSequence = next == L'[';
+            for (int i = 0; i < maxSequenceLength; ++i) {
+                if (::wget_wch(stdscr, &next) != OK) break;
+                if (!controlSequence) break;                            // ESC O and one character
+                if (i == 0 && next == L'[') controlSequence = false;    // ESC [ [ and one character
+                else if (next >= 0x40 && next <= 0x7E) break;           // the final character
+            }
+            return true;
+        }
+
+        static constexpr int maxSequenceLength = 16;
         Impl& session_;
         long emptyAt_ = 0;  // when the terminal last had nothing, 0 when it must be asked
     };
@@ -430,6 +513,7 @@ TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
     }
     impl_->active = true;
     pendingSignal = 0;
+    windowResized = 0;
 
     // Raw: Ctrl-C, Ctrl-Z and Ctrl-S arrive as ordinary keys; nothing typed stops the run.
     ::raw();
@@ -440,6 +524,7 @@ TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
     ::intrflush(stdscr, FALSE);
     ::set_escdelay(escapeDelayMs);
     ::leaveok(stdscr, FALSE);
+    bindWellKnownKeys();
 
     bool colours = ::has_colors();
     if (colours) ::start_color();
