@@ -6,7 +6,6 @@
 #include "platform/terminal/terminal.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -16,7 +15,6 @@
 #include <array>
 #include <atomic>
 #include <cassert>
-#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <csignal>
@@ -96,17 +94,32 @@ void onCrashSignal(int signal) {
     reraiseWithDefault(signal);
 }
 
-// The main thread acts on the first request; a second one while that is pending means
-// the program is stuck somewhere that never polls, so it ends at once.
 void onWindowChange(int) { windowResized = 1; }
 
+// The main thread acts on the first request, normally within one wait for input. A
+// request repeated when the first has waited unnoticed for this long means the program
+// is stuck somewhere that never polls, and it ends at once.
+constexpr long stuckAfterNs = 3'000'000'000L;
+timespec pendingSince{};                  // touched by the handler only
+volatile std::sig_atomic_t acting = 0;    // the main thread has taken the request on
+
+long nanosecondsSince(const timespec& then) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+    return (now.tv_sec - then.tv_sec) * 1'000'000'000L + (now.tv_nsec - then.tv_nsec);
+}
+
 void onTerminatingSignal(int signal) {
-    if (pendingSignal != 0) {
-        restoreFromHandler();
-        reraiseWithDefault(signal);
+    if (acting) return;  // the hook is at work; let it finish
+    if (pendingSignal == 0) {
+        ::clock_gettime(CLOCK_MONOTONIC, &pendingSince);
+        pendingSignal = signal;
         return;
     }
-    pendingSignal = signal;
+    if (nanosecondsSince(pendingSince) > stuckAfterNs) {
+        restoreFromHandler();
+        reraiseWithDefault(signal);
+    }
 }
 
 // Terminfo strings hold padding as "$<5>"; raw writes must leave it out.
@@ -179,7 +192,7 @@ void useUtf8Locale() {
 // Sequences that xterm, the vt220 family, rxvt and the Linux console send for the keys
 // the program knows. Terminfo describes the terminal that TERM names; these catch a
 // terminal that sends another's keys (TERM=xterm-256color inside tmux, say), which would
-// otherwise arrive as Esc and loose characters. Bound only where terminfo left a gap.
+// otherwise arrive as Esc and stray characters. Bound only where terminfo left a gap.
 constexpr struct {
     const char* sequence;
     int code;
@@ -423,7 +436,7 @@ struct TerminalSession::Impl {
 
     private:
         // Curses hands back an escape sequence that terminfo does not know (Ctrl-Up on
-        // the Linux console, say) as Esc and loose characters. Esc followed at once by
+        // the Linux console, say) as Esc and stray characters. Esc followed at once by
         // "[" or "O" is such a sequence: it is read to its end and dropped, so that it
         // cannot act as Esc on a screen.
         bool dropUnknownSequence() {
@@ -474,8 +487,8 @@ struct TerminalSession::Impl {
 
     void noticeSignal() {
         int signal = pendingSignal;
-        if (signal == 0 || handlingSignal) return;
-        handlingSignal = true;
+        if (signal == 0 || acting) return;
+        acting = 1;
         restore();
         if (hangupHook) hangupHook(signal);
         std::fflush(nullptr);
@@ -488,7 +501,6 @@ struct TerminalSession::Impl {
     std::function<void(int)> hangupHook;
     SCREEN* screen = nullptr;
     bool active = false;
-    bool handlingSignal = false;
 };
 
 namespace {
@@ -513,6 +525,7 @@ TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
     }
     impl_->active = true;
     pendingSignal = 0;
+    acting = 0;
     windowResized = 0;
 
     // Raw: Ctrl-C, Ctrl-Z and Ctrl-S arrive as ordinary keys; nothing typed stops the run.

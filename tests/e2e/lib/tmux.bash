@@ -123,6 +123,8 @@ e2e_expect_blank() {
   fi
 }
 
+# e2e_keys NAME KEY...: tmux key names (F10, Up, C-c) or text. Send Escape in a call of
+# its own: Esc followed at once by "[" or "O" reads as an unknown key sequence.
 e2e_keys() {
   local name=$1
   shift
