@@ -16,7 +16,6 @@
 #include <atomic>
 #include <cassert>
 #include <clocale>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +25,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/terminal/local_clock.h"
 #include "platform/terminal/terminal_codes.h"
 
 namespace qx0z {
@@ -39,7 +39,6 @@ constexpr int escapeDelayMs = 25;  // Esc alone arrives this late; sequences are
 // A loop that polls after every step (the sort) asks far more often than keys can come;
 // an empty answer younger than this is given again without asking the terminal.
 constexpr long pollReuseNs = 1'000'000;
-constexpr double secondsPerDay = 86400.0;
 const char* const enlargeRequest = "Please enlarge the terminal to 40 x 25";
 
 // ---- What a signal handler may touch -------------------------------------------------
@@ -345,46 +344,6 @@ private:
     int border_ = -1;
 };
 
-// ---- Clock ---------------------------------------------------------------------------
-
-class TerminalClock : public Clock {
-public:
-    double secondsSinceMidnight() override {
-        double s = std::fmod(localSeconds() + offset_, secondsPerDay);
-        return s < 0 ? s + secondsPerDay : s;
-    }
-
-    void sleep(int ms) override {
-        if (ms <= 0) return;
-        timespec pause{ms / 1000, (ms % 1000) * 1'000'000L};
-        // A signal ends the pause early; the callers watch the clock, not the pause.
-        ::nanosleep(&pause, nullptr);
-    }
-
-    void setTimeOfDay(std::string_view hhmmss) override {
-        if (hhmmss.size() != 8 || hhmmss[2] != ':' || hhmmss[5] != ':') return;
-        auto two = [&](std::size_t at) -> int {
-            char a = hhmmss[at], b = hhmmss[at + 1];
-            if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
-            return (a - '0') * 10 + (b - '0');
-        };
-        int h = two(0), m = two(3), s = two(6);
-        if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return;
-        offset_ = (h * 3600 + m * 60 + s) - localSeconds();
-    }
-
-private:
-    static double localSeconds() {
-        timespec ts{};
-        ::clock_gettime(CLOCK_REALTIME, &ts);
-        tm local{};
-        ::localtime_r(&ts.tv_sec, &local);
-        return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
-    }
-
-    double offset_ = 0;  // the program's own time of day minus the machine's
-};
-
 }  // namespace
 
 // ---- Session -------------------------------------------------------------------------
@@ -497,7 +456,7 @@ struct TerminalSession::Impl {
 
     TerminalDisplay display;
     TerminalKeyboard keyboard;
-    TerminalClock clock;
+    LocalClock clock;
     std::function<void(int)> hangupHook;
     SCREEN* screen = nullptr;
     bool active = false;
