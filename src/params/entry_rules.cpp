@@ -10,7 +10,7 @@ namespace qx0z {
 namespace {
 
 bool lowPowerInCategoryD(const StationParameters& work) {
-    return work.powerClass == "5W-BAT"_cp && work.category == "D";
+    return work.powerClass == "5W-BAT" && work.category == "D";
 }
 
 bool bonusOutsideCategoriesAB(const StationParameters& work) {
@@ -28,9 +28,9 @@ int firstClaimedField(const StationParameters& work) {
 
 struct EntryRule {
     bool (*broken)(const StationParameters&);
-    std::string_view under;    // row 17 before the refused words, in plain colours
-    std::string_view refused;  // row 17, blinking
-    std::string_view category; // row 19, across the panel
+    std::string_view under;     // row 17 before the refused words, in plain colours
+    std::string_view refused;   // row 17, blinking
+    std::string_view category;  // row 19, across the panel
     int (*goOnAt)(const StationParameters&);
 };
 

@@ -1,9 +1,10 @@
 // The 16 fields of the PARAMETERS screen as one table: where each stands, its help
 // lines, and the handler that edits the working copy with the field's keys.
+#include "params/parameter_fields.h"
+
 #include <algorithm>
 
 #include "log/log_text.h"
-#include "params/parameter_fields.h"
 #include "platform/cp437.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -22,8 +23,8 @@ constexpr int totalRow = 11, totalCol = 26, wideTotalCol = 25;
 constexpr int countRow = 18, countCol = 36, wideCountCol = 35;
 constexpr int timeRow = 12, timeCol = 10;
 
-constexpr std::string_view leftArrow = "←"_cp;    // character 27, also the field marker
-constexpr std::string_view rightArrow = "→"_cp;   // character 26
+constexpr std::string_view leftArrow = "←"_cp;   // character 27, also the field marker
+constexpr std::string_view rightArrow = "→"_cp;  // character 26
 
 constexpr HelpLines callHelp{"  enter your  ", "   callsign   "};
 constexpr HelpLines stepHelp{"    increase  ", "    decrease  ", {{{17, 6, rightArrow}, {18, 6, leftArrow}}}};
@@ -156,8 +157,9 @@ bool answerClaim(ParametersEditor& ed, const FieldEntry& f, const std::string& k
     return true;
 }
 
-// A claim moved off the displays' last values redraws both, so that the working total
-// stays the sum of the claims that a commit stores and the rules test.
+// Redraws the count and the total when the claim changed. Besides the ordinary steps this
+// covers a loaded claim between steps of ten being settled, so that the total shown,
+// tested by the rules and committed stays the sum of the claims.
 void redrawIfChanged(ParametersEditor& ed, int before) {
     if (ed.work.bonusClaims[messageCount] == before) return;
     showMessageCount(ed);

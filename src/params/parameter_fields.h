@@ -53,7 +53,7 @@ using FieldHandler = bool (*)(ParametersEditor&, const FieldEntry&, const std::s
 
 struct FieldEntry {
     int row;
-    int valueCol;   // CALL: the column of its last character
+    int valueCol;  // CALL: the column of its last character
     int markerCol;
     const HelpLines* help;
     const HelpLines* clockHelp = nullptr;  // TIME once the clock is being set
