@@ -28,7 +28,9 @@ public:
 
 // A random call of 4 to 6 characters in one of the US shapes.
 std::string randomCall(std::mt19937& rng) {
-    auto pick = [&](std::string_view from) { return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)]; };
+    auto pick = [&](std::string_view from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+    };
     constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", digits = "0123456789", blocks = "AKNW";
     std::string call(1, pick(blocks));
     if (rng() % 2) call += pick(letters);

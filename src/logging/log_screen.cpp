@@ -67,7 +67,8 @@ int rightAlignedStart(long long value, int rightEdge, int width) {
 void showBoxedNumber(System& sys, long long value, int rightEdge) {
     setColours(sys, pair5);
     writeAt(sys, scoreRow, rightEdge - numberWidth + 1, "    ");
-    if (value > 0) writeAt(sys, scoreRow, rightAlignedStart(value, rightEdge, numberWidth), lastDigits(value, numberWidth));
+    if (value > 0)
+        writeAt(sys, scoreRow, rightAlignedStart(value, rightEdge, numberWidth), lastDigits(value, numberWidth));
     setColours(sys, pair4);
 }
 
@@ -137,7 +138,8 @@ void showDupeResult(System& sys, const WorkedLookup& lookup) {
         for (int line = 0; line < workedLines; ++line) {
             int row = 17 + line;
             setColours(sys, pair5, lookup.dupeSlot > 0 && row == dupeRow ? Look::blink : Look::plain);
-            writeAt(sys, row, 19, std::string_view(lookup.workedEntries).substr(line * workedLineLength, workedLineLength));
+            std::string_view entries = lookup.workedEntries;
+            writeAt(sys, row, 19, entries.substr(line * workedLineLength, workedLineLength));
         }
         setColours(sys, pair5);
     }
