@@ -1,0 +1,29 @@
+// The removal of a record: calls and times shift forward, numbers stay in place.
+#include "log/remove_record.h"
+
+namespace qx0z {
+
+namespace {
+constexpr std::size_t codeAndCallLength = 12;  // record characters 1..12
+constexpr std::size_t timeOffset = 16;         // record characters 17..20
+constexpr std::size_t timeLength = 4;
+}  // namespace
+
+bool removeQsoRecord(LogText& text, std::size_t p) {
+    if (p < firstRecord || p + QSO_RECORD_LENGTH - 1 > text.size()) return false;
+    for (; p + 2 * QSO_RECORD_LENGTH - 1 <= text.size(); p += QSO_RECORD_LENGTH) {
+        std::size_t at = p - 1;  // 0-based start of the record at p
+        text.replace(at, codeAndCallLength, text, at + QSO_RECORD_LENGTH, codeAndCallLength);
+        text.replace(at + timeOffset, timeLength, text, at + QSO_RECORD_LENGTH + timeOffset, timeLength);
+    }
+    text.resize(text.size() - QSO_RECORD_LENGTH);
+    return true;
+}
+
+void uncountQso(QsoLog& log, char code) {
+    int k = bandModeIndex(code);
+    if (k >= 0 && --log.bandModeCounts[k] < 0) log.bandModeCounts[k] = 0;
+    recomputeQsoTotal(log);
+}
+
+}  // namespace qx0z
