@@ -229,6 +229,14 @@ TEST(LogOptionsMenu, ViewAndDeleteLeadToEachOtherThenToTheLog) {
     EXPECT_EQ(o.result(), Next::logScreen);
 }
 
+TEST(LogOptionsMenu, TheDispatcherRunsItAndMainMenuLeadsThere) {
+    Harness h;
+    h.start(Next::logOptions);
+    EXPECT_EQ(h.textAt(8, 8, 26), "║      LOG OPTIONS      ║░");
+    h.press("6");
+    EXPECT_EQ(h.textAt(8, 10, 22), "║     MAIN MENU     ║░");
+}
+
 // ---- QSO RATES --------------------------------------------------------------------------
 
 TEST(QsoRatesScreen, WorkedExampleOnScreen) {

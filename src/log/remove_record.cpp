@@ -1,6 +1,8 @@
 // The removal of a record: calls and times shift forward, numbers stay in place.
 #include "log/remove_record.h"
 
+#include <algorithm>
+
 namespace qx0z {
 
 namespace {
@@ -12,9 +14,10 @@ constexpr std::size_t timeLength = 4;
 bool removeQsoRecord(LogText& text, std::size_t p) {
     if (p < firstRecord || p + QSO_RECORD_LENGTH - 1 > text.size()) return false;
     for (; p + 2 * QSO_RECORD_LENGTH - 1 <= text.size(); p += QSO_RECORD_LENGTH) {
-        std::size_t at = p - 1;  // 0-based start of the record at p
-        text.replace(at, codeAndCallLength, text, at + QSO_RECORD_LENGTH, codeAndCallLength);
-        text.replace(at + timeOffset, timeLength, text, at + QSO_RECORD_LENGTH + timeOffset, timeLength);
+        auto record = text.begin() + static_cast<std::ptrdiff_t>(p - 1);
+        auto next = record + QSO_RECORD_LENGTH;
+        std::copy_n(next, codeAndCallLength, record);
+        std::copy_n(next + timeOffset, timeLength, record + timeOffset);
     }
     text.resize(text.size() - QSO_RECORD_LENGTH);
     return true;
