@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Measures the real binary in tmux: how long the about screen's title takes to slide in,
 # and the CPU the program uses while the MAIN MENU waits for a key, as a percentage of
-# one core over SECONDS (default 10).
-# Usage: scripts/measure-idle.sh [QX0Z_BINARY] [SECONDS]
+# one core over SECONDS (default 10). Options for the program follow (default
+# --audio=none).
+# Usage: scripts/measure-idle.sh [QX0Z_BINARY] [SECONDS] [OPTION...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 binary=${1:-$here/build/qx0z}
 seconds=${2:-10}
+shift $(($# < 2 ? $# : 2))
+options=("$@")
+[ ${#options[@]} -gt 0 ] || options=(--audio=none)
 source "$here/tests/e2e/lib/tmux.bash"
 e2e_init
 
@@ -20,7 +24,7 @@ cpu_ticks() {
 }
 cpu_ns() { read -r ns _ <"/proc/$1/schedstat" && echo "$ns"; }
 
-e2e_run idle 40 25 tmux-256color "$binary" --audio=none
+e2e_run idle 40 25 tmux-256color "$binary" "${options[@]}"
 e2e_wait_for idle "To HAM it may concern" 20
 slide_start=$EPOCHREALTIME
 e2e_wait_for idle "Strike ANY key" 20

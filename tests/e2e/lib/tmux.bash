@@ -2,11 +2,12 @@
 # by a wrapper that records its status and the terminal modes around it, and waits that
 # poll the pane against a deadline. Sourced by tests/e2e/*.sh, never run on its own.
 
-# e2e_init: skip when tmux is missing, then start from a fresh private server.
+# e2e_init: skip when tmux is missing (status 77, which ctest counts as skipped), then
+# start from a fresh private server.
 e2e_init() {
   if ! command -v tmux >/dev/null 2>&1; then
     echo "SKIP: tmux is not installed (scripts/bootstrap.sh installs it)"
-    exit 0
+    exit 77
   fi
   # Column arithmetic below counts characters, not bytes.
   export LC_ALL=C.UTF-8
