@@ -44,24 +44,31 @@ private:
     std::string document_;
 };
 
+struct PrinterTimeouts {
+    int writeMs = 15000;  // a device that takes no byte for this long has stopped
+    int jobMs = 30000;    // lp handing over one job
+    int answerMs = 2000;  // lpstat telling the default destination
+};
+
 // The spooler's default destination when one is set up, otherwise the raw bytes
 // appended to `fallbackFile`; decided afresh for every document.
 class DefaultPrinter : public Printer {
 public:
-    explicit DefaultPrinter(std::string fallbackFile, int writeTimeoutMs = 15000, int jobTimeoutMs = 30000);
+    explicit DefaultPrinter(std::string fallbackFile, PrinterTimeouts timeouts = {});
     void beginDocument() override;
     void write(std::string_view cp437) override;
     void endDocument() override;
 
 private:
+    int answerMs_;
     FilePrinter file_;
     SpoolPrinter spool_;
     Printer* active_ = nullptr;
 };
 
 // Whether the spooler names a default destination: LPDEST or PRINTER set, or
-// `lpstat -d` answering with one within a short time. False without an lp command.
-bool spoolerHasDefault();
+// `lpstat -d` answering with one within `answerMs`. False without an lp command.
+bool spoolerHasDefault(int answerMs = PrinterTimeouts{}.answerMs);
 
 // CP437 printer bytes as UTF-8 text for the spooler: every byte as its glyph, except
 // the line ends and form feeds, which stay control characters.

@@ -26,7 +26,6 @@ namespace qx0z {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int lpstatTimeoutMs = 2000;
 constexpr auto childPoll = std::chrono::milliseconds(10);
 
 // Closes a descriptor on every way out.
@@ -163,7 +162,7 @@ std::string printerTextUtf8(std::string_view cp437) {
     return out;
 }
 
-bool spoolerHasDefault() {
+bool spoolerHasDefault(int answerMs) {
     if (findOnPath("lp").empty()) return false;
     if (isSet("LPDEST") || isSet("PRINTER")) return true;
     std::string lpstat = findOnPath("lpstat");
@@ -172,7 +171,7 @@ bool spoolerHasDefault() {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    ChildRun run = runChild(lpstat, {"lpstat", "-d"}, -1, true, lpstatTimeoutMs, envp.data());
+    ChildRun run = runChild(lpstat, {"lpstat", "-d"}, -1, true, answerMs, envp.data());
     return run.spawnError == 0 && !run.timedOut && run.output.find("system default destination:") != std::string::npos;
 }
 
@@ -210,11 +209,11 @@ void SpoolPrinter::endDocument() {
     if (!exitedWell(run)) throw PlatformError(deviceFault);
 }
 
-DefaultPrinter::DefaultPrinter(std::string fallbackFile, int writeTimeoutMs, int jobTimeoutMs)
-    : file_(std::move(fallbackFile), writeTimeoutMs), spool_("", jobTimeoutMs) {}
+DefaultPrinter::DefaultPrinter(std::string fallbackFile, PrinterTimeouts timeouts)
+    : answerMs_(timeouts.answerMs), file_(std::move(fallbackFile), timeouts.writeMs), spool_("", timeouts.jobMs) {}
 
 void DefaultPrinter::beginDocument() {
-    active_ = spoolerHasDefault() ? static_cast<Printer*>(&spool_) : &file_;
+    active_ = spoolerHasDefault(answerMs_) ? static_cast<Printer*>(&spool_) : &file_;
     active_->beginDocument();
 }
 
