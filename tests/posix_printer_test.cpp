@@ -79,9 +79,10 @@ struct PrinterFixture : ::testing::Test {
     }
 };
 
-const std::string document = std::string("\f  W9ABC \"FIELD DAY LOG\"  Page 1 \r\n") +
-                             std::string("40m ······ CW ·······"_cp) + " 4 \r\n" +
-                             std::string("────"_cp) + "\r\n\f";
+// A heading, a summary row and a rule as the printer gets them (CP437 0xFA, 0xC4).
+const std::string document = "\f  W9ABC \"FIELD DAY LOG\"  Page 1 \r\n"
+                             "40m \xfa\xfa\xfa\xfa\xfa\xfa CW \xfa\xfa\xfa\xfa\xfa\xfa\xfa 4 \r\n"
+                             "\xc4\xc4\xc4\xc4\r\n\f";
 
 TEST_F(PrinterFixture, FilePrinterAppendsTheRawBytes) {
     fs::path file = dir / "printed.prn";
