@@ -29,10 +29,16 @@ Harness::~Harness() {
 }
 
 void Harness::start(Next first, bool withStartUp) {
-    program_ = std::thread([this, first, withStartUp] {
+    startWith([first, withStartUp](System& s) {
+        if (withStartUp) startUp(s);
+        runProgram(s, first);
+    });
+}
+
+void Harness::startWith(std::function<void(System&)> body) {
+    program_ = std::thread([this, body = std::move(body)] {
         try {
-            if (withStartUp) startUp(sys);
-            runProgram(sys, first);
+            body(sys);
         } catch (const ScriptEnd&) {
         }
         keyboard.programEnded();

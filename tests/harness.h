@@ -2,6 +2,7 @@
 // thread; each press() types one key and returns once the program waits again.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ public:
     // Runs the program from `first` until it waits for a key. With `startUp`, the whole
     // start-up with the about screen comes first.
     void start(Next first = Next::mainMenu, bool withStartUp = false);
+    // Runs `body` on the program's thread instead, until it waits for a key.
+    void startWith(std::function<void(System&)> body);
     void press(const std::string& key);
     // Each character of `text` as a key.
     void type(std::string_view text);

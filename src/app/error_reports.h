@@ -15,8 +15,8 @@ enum class MessageKind {
     text,               // `text` at `col`
     number,             // "DISK ERROR # <code> " at column 13
     abortText,          // "LAST TASK WILL ABORT !" at column 10
-    printerNotReady,    // "*** Printer NOT READY  ! ***", the words blinking
-    printerOutOfPaper,  // "*** Printer OUT OF PAPER  ! ***", the words blinking
+    printerNotReady,    // "*** Printer NOT READY ! ***", the words blinking
+    printerOutOfPaper,  // "*** Printer OUT OF PAPER ! ***", the words blinking
 };
 
 struct ErrorMessage {
@@ -27,7 +27,7 @@ struct ErrorMessage {
 
 ErrorMessage errorMessageFor(Handler handler, int code);
 
-// Writes the message on `row`. `look` is the colour of a plain text message; the
+// Writes the message on `row` in `pair`, blinking or not; the
 // printer forms blink their middle words whatever `look` says.
 void writeErrorMessage(System& sys, const ErrorMessage& message, int code, int row, int pair, bool blink);
 

@@ -1,0 +1,66 @@
+// The command line: options, their errors, and what the binary prints for them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "platform/options.h"
+
+namespace qx0z::test {
+namespace {
+
+TEST(Options, ParsesEachOption) {
+    ParsedOptions p = parseOptions({"--audio=wav:out.wav", "--printer=lp:field", "--text-storage=5000",
+                                    "--drive=a:/media/floppy"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.audio, "wav:out.wav");
+    EXPECT_EQ(p.options.printer, "lp:field");
+    EXPECT_EQ(p.options.textStorage, 5000u);
+    ASSERT_EQ(p.options.drives.size(), 1u);
+    EXPECT_EQ(p.options.drives[0].letter, 'A');
+    EXPECT_EQ(p.options.drives[0].folder, "/media/floppy");
+}
+
+TEST(Options, RefusesWhatItCannotRead) {
+    for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k",
+                            "--text-storage=0", "--drive=A", "--printer="}) {
+        SCOPED_TRACE(arg);
+        EXPECT_NE(parseOptions({arg}).error, "");
+    }
+}
+
+struct BinaryRun {
+    int status;
+    std::string out;
+};
+
+BinaryRun runBinary(const std::string& args) {
+    std::string command = std::string(QX0Z_BINARY) + " " + args + " 2>&1 </dev/null";
+    BinaryRun run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Binary, HelpVersionAndUnknownOption) {
+    BinaryRun help = runBinary("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--audio", "--printer", "--text-storage", "--drive", "--help", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+    BinaryRun version = runBinary("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("qx0z ") + QX0Z_VERSION + "\n");
+
+    BinaryRun unknown = runBinary("--frobnicate");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.out.find("unknown option '--frobnicate'"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qx0z::test
