@@ -1,7 +1,7 @@
 // The machine's clock with the program's own offset: set, refused texts, midnight.
-#include <gtest/gtest.h>
-
 #include "platform/terminal/local_clock.h"
+
+#include <gtest/gtest.h>
 
 namespace qx0z {
 namespace {

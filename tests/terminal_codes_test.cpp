@@ -1,5 +1,7 @@
 // The terminal face's pure translations: keys, colour pairs and the farewell lines.
 #define NCURSES_NOMACROS
+#include "platform/terminal/terminal_codes.h"
+
 #include <curses.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include <utility>
 
 #include "platform/cp437.h"
-#include "platform/terminal/terminal_codes.h"
 #include "ui/keys.h"
 
 namespace qx0z::terminal {
@@ -56,10 +57,20 @@ TEST(TerminalKeys, TypedCharactersBecomeDosKeys) {
         std::string key;
     };
     const Case cases[] = {
-        {U'\r', keys::Enter}, {U'\n', keys::Enter},   {0x7F, keys::Backspace}, {U'\b', keys::Backspace},
-        {0x1B, keys::Esc},    {0x03, "\x03"},         {U'a', "a"},             {U'7', "7"},
-        {U' ', " "},          {U'é', "\x82"},         {U'░', "\xB0"},          {U'ß', "\xE1"},
-        {U'€', ""},           {U'\u4E00', ""},
+        {U'\r', keys::Enter},
+        {U'\n', keys::Enter},
+        {0x7F, keys::Backspace},
+        {U'\b', keys::Backspace},
+        {0x1B, keys::Esc},
+        {0x03, "\x03"},
+        {U'a', "a"},
+        {U'7', "7"},
+        {U' ', " "},
+        {U'é', "\x82"},
+        {U'░', "\xB0"},
+        {U'ß', "\xE1"},
+        {U'€', ""},
+        {U'\u4E00', ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.ch));

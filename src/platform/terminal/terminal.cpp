@@ -99,8 +99,8 @@ void onWindowChange(int) { windowResized = 1; }
 // request repeated when the first has waited unnoticed for this long means the program
 // is stuck somewhere that never polls, and it ends at once.
 constexpr long stuckAfterNs = 3'000'000'000L;
-timespec pendingSince{};                  // touched by the handler only
-volatile std::sig_atomic_t acting = 0;    // the main thread has taken the request on
+timespec pendingSince{};                // touched by the handler only
+volatile std::sig_atomic_t acting = 0;  // the main thread has taken the request on
 
 long nanosecondsSince(const timespec& then) {
     timespec now{};
@@ -196,16 +196,16 @@ constexpr struct {
     const char* sequence;
     int code;
 } wellKnownKeys[] = {
-    {"\033[A", KEY_UP},       {"\033[B", KEY_DOWN},     {"\033[C", KEY_RIGHT},    {"\033[D", KEY_LEFT},
-    {"\033OA", KEY_UP},       {"\033OB", KEY_DOWN},     {"\033OC", KEY_RIGHT},    {"\033OD", KEY_LEFT},
-    {"\033[H", KEY_HOME},     {"\033[F", KEY_END},      {"\033OH", KEY_HOME},     {"\033OF", KEY_END},
-    {"\033[1~", KEY_HOME},    {"\033[4~", KEY_END},     {"\033[7~", KEY_HOME},    {"\033[8~", KEY_END},
-    {"\033[2~", KEY_IC},      {"\033[3~", KEY_DC},      {"\033[5~", KEY_PPAGE},   {"\033[6~", KEY_NPAGE},
-    {"\033OP", KEY_F(1)},     {"\033OQ", KEY_F(2)},     {"\033OR", KEY_F(3)},     {"\033OS", KEY_F(4)},
-    {"\033[11~", KEY_F(1)},   {"\033[12~", KEY_F(2)},   {"\033[13~", KEY_F(3)},   {"\033[14~", KEY_F(4)},
-    {"\033[15~", KEY_F(5)},   {"\033[17~", KEY_F(6)},   {"\033[18~", KEY_F(7)},   {"\033[19~", KEY_F(8)},
-    {"\033[20~", KEY_F(9)},   {"\033[21~", KEY_F(10)},  {"\033[23~", KEY_F(11)},  {"\033[24~", KEY_F(12)},
-    {"\033[[A", KEY_F(1)},    {"\033[[B", KEY_F(2)},    {"\033[[C", KEY_F(3)},    {"\033[[D", KEY_F(4)},
+    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+    {"\033[H", KEY_HOME},   {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
+    {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
+    {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+    {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
+    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},
+    {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},
+    {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
+    {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},   {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},
     {"\033[[E", KEY_F(5)},
 };
 
@@ -413,9 +413,14 @@ struct TerminalSession::Impl {
             bool controlSequence = next == L'[';
             for (int i = 0; i < maxSequenceLength; ++i) {
                 if (::wget_wch(stdscr, &next) != OK) break;
-                if (!controlSequence) break;                            // ESC O and one character
-                if (i == 0 && next == L'[') controlSequence = false;    // ESC [ [ and one character
-                else if (next >= 0x40 && next <= 0x7E) break;           // the final character
+                // ESC O and one character; ESC [ [ and one character (the Linux console's
+                // F1 to F5); ESC [, parameters and a final character.
+                if (!controlSequence) break;
+                if (i == 0 && next == L'[') {
+                    controlSequence = false;
+                } else if (next >= 0x40 && next <= 0x7E) {
+                    break;
+                }
             }
             return true;
         }
