@@ -147,5 +147,28 @@ TEST(TerminalFarewell, PlainLinesTrimBlanksAndTrailingRows) {
     EXPECT_TRUE(plainLines(TextScreen{}).empty());
 }
 
+TEST(TerminalTooSmall, RequestWrapsAtBlanksToTheWidth) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        int width;
+        Lines lines;
+    };
+    const std::string_view request = "Please enlarge the terminal to 40 x 25";
+    const Case cases[] = {
+        {80, {"Please enlarge the terminal to 40 x 25"}},
+        {38, {"Please enlarge the terminal to 40 x 25"}},
+        {37, {"Please enlarge the terminal to 40 x", "25"}},
+        {30, {"Please enlarge the terminal to", "40 x 25"}},
+        {14, {"Please enlarge", "the terminal", "to 40 x 25"}},
+        {4, {"Plea", "enla", "the", "term", "to", "40 x", "25"}},
+        {0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(wrapWords(request, c.width), c.lines);
+    }
+    EXPECT_EQ(wrapWords("  two  blanks ", 20), Lines{"two blanks"});
+}
+
 }  // namespace
 }  // namespace qx0z::terminal

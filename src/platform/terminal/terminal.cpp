@@ -6,6 +6,7 @@
 #include "platform/terminal/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -69,14 +70,39 @@ std::array<SavedAction, handledCount> savedActions{};
 // Room for the crash handler when the crash is a stack overflow.
 alignas(16) char alternateStack[64 * 1024];
 
+// True when `fd` takes output within `ms`, or fails at once (a terminal that has gone
+// away answers EIO without waiting). Async-signal-safe.
+bool takesOutput(int fd, int ms) {
+    pollfd out{fd, POLLOUT, 0};
+    return ::poll(&out, 1, ms) != 0;
+}
+
 // Async-signal-safe: raw bytes and tcsetattr only. Runs at most once per session.
 void restoreFromHandler() {
     if (!rawRestore.armed) return;
     rawRestore.armed = 0;
-    // A terminal that has gone away answers EIO at once; the result is of no use here.
-    ssize_t written = ::write(STDOUT_FILENO, rawRestore.bytes, rawRestore.size);
-    (void)written;
+    // A terminal that takes nothing more would block the write, and the handler with it.
+    if (takesOutput(STDOUT_FILENO, 0)) {
+        ssize_t written = ::write(STDOUT_FILENO, rawRestore.bytes, rawRestore.size);
+        (void)written;
+    }
     ::tcsetattr(STDIN_FILENO, TCSANOW, &rawRestore.modes);
+}
+
+// A terminal that stopped taking output (a frozen window, a stalled connection) holds
+// the program in a write that curses repeats after every signal, so a termination
+// request would never reach the main thread. Output to such a terminal goes to
+// /dev/null from then on: the write completes, and the program can act on the request.
+constexpr int stalledAfterMs = 250;
+int nullDevice = -1;             // opened while the session starts
+bool stderrIsTerminal = false;   // stderr is then diverted along with stdout
+volatile std::sig_atomic_t outputDiverted = 0;
+
+void divertStalledOutput() {
+    if (nullDevice < 0 || outputDiverted || takesOutput(STDOUT_FILENO, stalledAfterMs)) return;
+    ::dup2(nullDevice, STDOUT_FILENO);
+    if (stderrIsTerminal) ::dup2(nullDevice, STDERR_FILENO);
+    outputDiverted = 1;
 }
 
 void reraiseWithDefault(int signal) {
@@ -113,6 +139,7 @@ void onTerminatingSignal(int signal) {
     if (pendingSignal == 0) {
         ::clock_gettime(CLOCK_MONOTONIC, &pendingSince);
         pendingSignal = signal;
+        divertStalledOutput();
         return;
     }
     if (nanosecondsSince(pendingSince) > stuckAfterNs) {
@@ -214,6 +241,16 @@ void bindWellKnownKeys() {
         if (::key_defined(k.sequence) == 0) ::define_key(k.sequence, k.code);
 }
 
+// Waits up to `ms` for `events` on the terminal's input, or for the terminal to hang up,
+// which counts as SIGHUP: nothing more will ever come from it, and without this a poll
+// would return at once, forever.
+void waitOnTerminal(short events, int ms) {
+    pollfd input{STDIN_FILENO, events, 0};
+    int ready = ::poll(&input, 1, ms);
+    if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && pendingSignal == 0)
+        pendingSignal = SIGHUP;
+}
+
 long monotonicNs() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -259,10 +296,12 @@ private:
         ::mvwadd_wch(stdscr, y, x, &cell);
     }
 
-    void drawTooSmall(int cols) {
+    void drawTooSmall(int rows, int cols) {
         if (!tooSmall_) {
             ::werase(stdscr);
-            ::mvwaddnstr(stdscr, 0, 0, enlargeRequest, std::min<int>(cols, std::strlen(enlargeRequest)));
+            int row = 0;
+            for (const std::string& line : terminal::wrapWords(enlargeRequest, cols))
+                if (row < rows) ::mvwaddstr(stdscr, row++, 0, line.c_str());
             setCursor(false);
             ::wrefresh(stdscr);
             tooSmall_ = true;
@@ -305,7 +344,7 @@ private:
         int rows = ::getmaxy(stdscr);
         int cols = ::getmaxx(stdscr);
         if (rows < screenRows || cols < screenColumns) {
-            drawTooSmall(cols);
+            drawTooSmall(rows, cols);
             return;
         }
         tooSmall_ = false;
@@ -384,12 +423,7 @@ struct TerminalSession::Impl {
         void waitForInput(int ms) override {
             session_.noticeSignal();
             emptyAt_ = 0;
-            pollfd input{STDIN_FILENO, POLLIN, 0};
-            int ready = ::poll(&input, 1, ms);
-            // Nothing more will ever come from a terminal that hung up; without this the
-            // poll would return at once, forever.
-            if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && pendingSignal == 0)
-                pendingSignal = SIGHUP;
+            waitOnTerminal(POLLIN, ms);
             session_.noticeSignal();
         }
 
@@ -430,7 +464,23 @@ struct TerminalSession::Impl {
         long emptyAt_ = 0;  // when the terminal last had nothing, 0 when it must be asked
     };
 
-    Impl() : keyboard(*this) {}
+    // The pauses of the program (the about screen, the wait after a save) act on a
+    // termination request, a terminal gone away and a new terminal size as a key read
+    // would. A signal ends the pause early; the callers watch the clock, not the pause.
+    class TerminalClock : public LocalClock {
+    public:
+        explicit TerminalClock(Impl& session) : session_(session) {}
+        void sleep(int ms) override {
+            if (ms > 0) waitOnTerminal(0, ms);
+            session_.noticeSignal();
+            session_.display.redrawIfResized();
+        }
+
+    private:
+        Impl& session_;
+    };
+
+    Impl() : keyboard(*this), clock(*this) {}
 
     // Curses' own way back; the raw bytes of the signal handler are no longer needed.
     void restore() {
@@ -454,6 +504,8 @@ struct TerminalSession::Impl {
         if (signal == 0 || acting) return;
         acting = 1;
         restore();
+        // Curses set the modes back through the output, which now leads nowhere.
+        if (outputDiverted) ::tcsetattr(STDIN_FILENO, TCSANOW, &rawRestore.modes);
         if (hangupHook) hangupHook(signal);
         std::fflush(nullptr);
         std::_Exit(128 + signal);
@@ -461,7 +513,7 @@ struct TerminalSession::Impl {
 
     TerminalDisplay display;
     TerminalKeyboard keyboard;
-    LocalClock clock;
+    TerminalClock clock;
     std::function<void(int)> hangupHook;
     SCREEN* screen = nullptr;
     bool active = false;
@@ -510,6 +562,9 @@ TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
     impl_->display.setDepth(depth);
 
     prepareRawRestore(original);
+    if (nullDevice < 0) nullDevice = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    stderrIsTerminal = ::isatty(STDERR_FILENO) != 0;
+    outputDiverted = 0;
     installSignalHandlers();
     rawRestore.armed = 1;
 }

@@ -4,6 +4,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/cp437.h"
@@ -104,6 +105,28 @@ std::vector<std::string> plainLines(const TextScreen& screen) {
         lines.push_back(std::move(text));
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+std::vector<std::string> wrapWords(std::string_view text, int width) {
+    std::vector<std::string> lines;
+    if (width < 1) return lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view word = text.substr(at, std::min<std::size_t>(end - at, width));
+        at = end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && line.size() + 1 + word.size() > static_cast<std::size_t>(width)) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
     return lines;
 }
 

@@ -1,9 +1,10 @@
 // The terminal face's translations, free of curses state: curses key codes and typed
 // characters into the program's key strings, DOS colours into curses colours and pairs,
-// and the last screen into plain UTF-8 lines.
+// the last screen into plain UTF-8 lines, and a message wrapped to the terminal's width.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text_screen.h"
@@ -50,5 +51,9 @@ std::vector<PairColours> pairsFor(ColourDepth depth);
 // The screen as UTF-8 lines for the normal screen: trailing blanks trimmed, trailing
 // empty rows dropped.
 std::vector<std::string> plainLines(const TextScreen& screen);
+
+// An ASCII text broken at blanks into lines of at most `width` characters (a word
+// longer than that is cut), so that a message still reads whole on a narrow terminal.
+std::vector<std::string> wrapWords(std::string_view text, int width);
 
 }  // namespace qx0z::terminal
