@@ -1,11 +1,12 @@
 // LOAD FILE, SAVE FILE and LIST OF LOG FILES driven through the headless platform over
 // the real file system in a temporary folder.
+#include "files/file_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 
-#include "files/file_dialogs.h"
 #include "harness.h"
 #include "log/log_file.h"
 #include "log/log_header.h"
@@ -193,7 +194,7 @@ TEST_F(FileDialogs, EveryFailedLoadShowsItsMessageAndKeepsTheLog) {
     const Case cases[] = {
         {"NOSUCH", "", 0, "FILE NOT FOUND", 14},
         {"DAY1", "", 0, "BAD FILE", 17},
-        {"DAY1", "\x1a" "E>K9XYZ", 0, "BAD FILE", 17},
+        {"DAY1", "\032E>K9XYZ", 0, "BAD FILE", 17},
         {"NODIR\\DAY1", "", 0, "PATH NOT FOUND", 14},
         {"A:DAY1", "", 0, "INVALID DRIVE:", 14},
         {"", "", 0, "INVALID FILENAME", 13},
@@ -237,8 +238,8 @@ TEST_F(FileDialogs, EveryFailedLoadShowsItsMessageAndKeepsTheLog) {
 }
 
 TEST_F(FileDialogs, AFileThatIsNoLogIsRefusedAndTheLogStays) {
-    for (const std::string& bytes : {std::string(196, 'x') + "QX0Z\r\n\x1a", std::string("\r\n\x1a"),
-                                     std::string(150, 'x') + "qx0z"}) {
+    for (const std::string& bytes :
+         {std::string(196, 'x') + "QX0Z\r\n\x1a", std::string("\r\n\x1a"), std::string(150, 'x') + "qx0z"}) {
         SCOPED_TRACE(bytes.size());
         folder.put("DAY1.FDD", bytes);
         Harness& h = harness();
@@ -398,8 +399,7 @@ TEST_F(FileDialogs, AFailedSaveLeavesTheOldFileByteForByte) {
         errno = ENOSPC;
         return -1;
     };
-    h = std::make_unique<Harness>(
-        makePosixFileSystem({.root = folder.path(), .drives = {}, .write = fillsUp}));
+    h = std::make_unique<Harness>(makePosixFileSystem({.root = folder.path(), .drives = {}, .write = fillsUp}));
     logSomeQsos(h->sys, 30);
     h->start(Next::saveFile);
     h->type("DAY1");

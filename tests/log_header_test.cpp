@@ -1,8 +1,9 @@
 // The log header's build and parse, and the bytes of a log file.
+#include "log/log_header.h"
+
 #include <gtest/gtest.h>
 
 #include "log/log_file.h"
-#include "log/log_header.h"
 #include "platform/cp437.h"
 
 namespace qx0z {
@@ -86,7 +87,8 @@ TEST(LogHeader, NumbersWiderThanTheirFieldKeepTheirFirstDigits) {
         int readBack;
     };
     const Case cases[] = {
-        {0, "xxxx", 0}, {7, "7xxx", 7}, {9999, "9999", 9999}, {10000, "1000", 1000}, {12345, "1234", 1234}, {-3, "xxxx", 0},
+        {0, "xxxx", 0},        {7, "7xxx", 7},        {9999, "9999", 9999},
+        {10000, "1000", 1000}, {12345, "1234", 1234}, {-3, "xxxx", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -97,8 +99,8 @@ TEST(LogHeader, NumbersWiderThanTheirFieldKeepTheirFirstDigits) {
         params.bonusClaims[packet] = c.count;
         LogText text = makeEmptyLogText();
         buildLogHeader(text, params, counts);
-        EXPECT_EQ(text.substr(160, 4), c.field);          // counter P at 161 to 164
-        EXPECT_EQ(text.substr(23, 4), c.field);           // bonusTotal at 24 to 27
+        EXPECT_EQ(text.substr(160, 4), c.field);              // counter P at 161 to 164
+        EXPECT_EQ(text.substr(23, 4), c.field);               // bonusTotal at 24 to 27
         EXPECT_EQ(text.substr(54, 3), c.field.substr(0, 3));  // claim 10 at 55 to 57
         auto parsed = parseLogHeader(text, 5);
         ASSERT_TRUE(parsed);
@@ -115,10 +117,10 @@ TEST(LogHeader, SignatureMustStandExactlyAt197) {
         {makeEmptyLogText(), true},
         {xs(196) + "QX0Z", false},
         {xs(196) + "qx0Z", false},
-        {xs(195) + "qx0z", false},                   // 199 characters
+        {xs(195) + "qx0z", false},  // 199 characters
         {"", false},
-        {xs(196) + "qx0z" + "E>K9XYZ<x", true},     // any length behind the header
-        {xs(197) + "qx0z", false},                   // one place too far
+        {xs(196) + "qx0z" + "E>K9XYZ<x", true},  // any length behind the header
+        {xs(197) + "qx0z", false},               // one place too far
         {xs(196) + "qx0zqx0z", true},
     };
     for (const Case& c : cases) {
@@ -200,15 +202,15 @@ TEST(LogFile, TheLineEndsAtTheFirstCarriageReturnOrEndMark) {
     };
     const Case cases[] = {
         {"abc\r\n\x1a", "abc"},
-        {"abc", "abc"},                   // neither line end nor end mark
+        {"abc", "abc"},  // neither line end nor end mark
         {"abc\r", "abc"},
         {"abc\x1a", "abc"},
         {"ab\x1a\rcd", "ab"},
         {"ab\rcd\x1a", "ab"},
-        {"ab\ncd\r\n", "ab\ncd"},         // a lone LF belongs to the line
-        {"\r\n\x1a", ""},                 // an empty line, which is read
-        {"", std::nullopt},               // nothing before the end
-        {"\x1a" "abc\r\n", std::nullopt}, // nothing before the end mark
+        {"ab\ncd\r\n", "ab\ncd"},  // a lone LF belongs to the line
+        {"\r\n\x1a", ""},          // an empty line, which is read
+        {"", std::nullopt},        // nothing before the end
+        {"\032abc\r\n", std::nullopt},  // nothing before the end mark (26)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

@@ -1,5 +1,7 @@
 // DOS-style names on the real file system, in a temporary folder: drives, folders, case,
 // failures as error codes, the replacing write and the listing.
+#include "platform/posix/posix_file_system.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <filesystem>
 
 #include "harness.h"
-#include "platform/posix/posix_file_system.h"
 
 namespace qx0z::test {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(PosixFiles, NamesFindTheirFilesOrFailWithTheirCode) {
         {"A:DAY1.FDD", deviceUnavailable, ""},
         {"NOSUCH\\DAY1.FDD", pathNotFound, ""},
         {"DAY1.FDD\\X.FDD", pathNotFound, ""},  // a file is no folder
-        {".FDD", badFileName, ""},               // the empty name
+        {".FDD", badFileName, ""},              // the empty name
         {"SUB\\\\DAY2.FDD", badFileName, ""},
         {"SUB\\", badFileName, ""},
         {"..\\DAY1.FDD", badFileName, ""},
@@ -96,7 +97,8 @@ TEST_F(PosixFiles, ReadingStopsAtTheLimit) {
 TEST_F(PosixFiles, MappedDrivesStandForTheirFolders) {
     TempFolder other;
     other.put("log.fdd", "elsewhere");
-    auto mapped = withConfig({.root = "", .drives = {{'A', other.path()}, {'B', other.pathOf("gone")}}, .write = nullptr});
+    auto mapped =
+        withConfig({.root = "", .drives = {{'A', other.path()}, {'B', other.pathOf("gone")}}, .write = nullptr});
     EXPECT_EQ(mapped->readFile("A:LOG.FDD", 100), "elsewhere");
     EXPECT_EQ(mapped->readFile("a:\\LOG.FDD", 100), "elsewhere");
     EXPECT_EQ(mapped->readFile("DAY1.FDD", 100), "one");
@@ -126,10 +128,10 @@ TEST_F(PosixFiles, AFailedWriteLeavesTheOldFileByteForByte) {
     // The disk fills up halfway through the bytes.
     int calls = 0;
     auto full = withConfig({.root = "", .drives = {}, .write = [&](int fd, const void* data, std::size_t size) -> long {
-        if (++calls == 1) return static_cast<long>(::write(fd, data, size / 2));
-        errno = ENOSPC;
-        return -1;
-    }});
+                                if (++calls == 1) return static_cast<long>(::write(fd, data, size / 2));
+                                errno = ENOSPC;
+                                return -1;
+                            }});
     EXPECT_EQ(codeOf([&] { full->writeFile("DAY1.FDD", "a much longer text than before"); }), diskFull);
     EXPECT_EQ(folder.bytesOf("day1.fdd"), "one");
     calls = 0;
@@ -172,11 +174,10 @@ TEST(PosixErrors, ErrnoValuesMapToTheirCodes) {
         int code;
     };
     const Case cases[] = {
-        {ENOENT, fileNotFound},     {ENOTDIR, pathNotFound},      {ENAMETOOLONG, badFileName},
-        {ENOSPC, diskFull},         {EDQUOT, diskFull},           {EROFS, permissionDenied},
-        {EACCES, permissionDenied}, {EPERM, permissionDenied},    {EMFILE, tooManyFiles},
-        {ENFILE, tooManyFiles},     {EIO, deviceIoError},         {EISDIR, pathFileAccessError},
-        {ENOMEM, outOfMemory},      {EPROTO, deviceIoError},
+        {ENOENT, fileNotFound}, {ENOTDIR, pathNotFound},   {ENAMETOOLONG, badFileName}, {ENOSPC, diskFull},
+        {EDQUOT, diskFull},     {EROFS, permissionDenied}, {EACCES, permissionDenied},  {EPERM, permissionDenied},
+        {EMFILE, tooManyFiles}, {ENFILE, tooManyFiles},    {EIO, deviceIoError},        {EISDIR, pathFileAccessError},
+        {ENOMEM, outOfMemory},  {EPROTO, deviceIoError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errnoValue);

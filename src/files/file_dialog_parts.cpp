@@ -109,7 +109,9 @@ EditorExit runFileNameEditor(System& sys, std::string& name) {
             playTune(sys, Tune::acknowledge);
         } else if (key == keys::F3 || key == keys::Enter || key == keys::Esc) {
             showCursor(sys, false);
-            return key == keys::F3 ? EditorExit::listFiles : key == keys::Enter ? EditorExit::enter : EditorExit::escape;
+            return key == keys::F3      ? EditorExit::listFiles
+                   : key == keys::Enter ? EditorExit::enter
+                                        : EditorExit::escape;
         } else {
             playTune(sys, Tune::keyRejected);
         }

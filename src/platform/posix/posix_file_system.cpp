@@ -61,7 +61,8 @@ const ErrnoCode errnoCodes[] = {
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
 }
 
 // DOS wildcards, "*" for any run and "?" for one character, without regard to case.
@@ -162,14 +163,13 @@ public:
             char buffer[PATH_MAX];
             config_.root = getcwd(buffer, sizeof buffer) ? buffer : ".";
         }
-        if (!config_.write) config_.write = [](int fd, const void* data, std::size_t size) {
-            return static_cast<long>(::write(fd, data, size));
-        };
+        if (!config_.write)
+            config_.write = [](int fd, const void* data, std::size_t size) {
+                return static_cast<long>(::write(fd, data, size));
+            };
     }
 
-    void probe(std::string_view dosName) override {
-        Descriptor fd(openForReading(dosName));
-    }
+    void probe(std::string_view dosName) override { Descriptor fd(openForReading(dosName)); }
 
     std::string readFile(std::string_view dosName, std::size_t maxBytes) override {
         Descriptor fd(openForReading(dosName));
@@ -203,7 +203,8 @@ public:
         std::string temporary;
         int raw = -1;
         for (int attempt = 0; raw < 0; ++attempt) {
-            temporary = place.folder + "/.qx0z-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_) + ".tmp";
+            temporary =
+                place.folder + "/.qx0z-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_) + ".tmp";
             raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (raw < 0 && (errno != EEXIST || attempt >= 100)) failErrno();
         }
