@@ -2,6 +2,7 @@
 #include "log/log_text.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace qx0z {
 
@@ -19,6 +20,12 @@ LogText makeEmptyLogText() {
 int bandModeIndex(char code) { return code >= 'A' && code <= 'P' ? code - 'A' : -1; }
 
 ScreenPos bandModePosition(int index) { return {index % 2 == 0 ? 8 : 10, 7 + 4 * (index / 2)}; }
+
+int bandModeIndexAt(ScreenPos pos) {
+    if (pos.row != 8 && pos.row != 10) return -1;
+    if (pos.col < 7 || pos.col > 35 || (pos.col - 7) % 4 != 0) return -1;
+    return (pos.col - 7) / 4 * 2 + (pos.row == 10 ? 1 : 0);
+}
 
 bool appendQsoRecord(QsoLog& log, std::string_view call, std::string_view timeOfDay, std::uint64_t freeTextSpace) {
     if (freeTextSpace < log.logText.size() + APPEND_MARGIN) return false;
@@ -95,10 +102,12 @@ std::size_t findCall(const LogText& text, std::string_view call, std::size_t sta
 }
 
 int leadingNumber(std::string_view field) {
+    constexpr int largest = std::numeric_limits<int>::max();
     int value = 0;
     for (char c : field) {
         if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
+        int digit = c - '0';
+        value = value > (largest - digit) / 10 ? largest : value * 10 + digit;
     }
     return value;
 }

@@ -42,6 +42,8 @@ LogText makeEmptyLogText();
 int bandModeIndex(char code);
 // The marker cell of a code: row 8 for SSB, 10 for CW; column 7 + 4 x band.
 ScreenPos bandModePosition(int index);
+// The code index of a marker cell, -1 for a cell outside the grid.
+int bandModeIndexAt(ScreenPos pos);
 
 // Appends one record for `call` with the time of day "HH:MM:SS". Refuses (returns false,
 // nothing changed) when `freeTextSpace` is below the text's length + APPEND_MARGIN.
@@ -76,6 +78,7 @@ std::string recordMinute(const LogText& text, std::size_t p);
 std::size_t findCall(const LogText& text, std::string_view call, std::size_t start);
 
 // The decimal digits at the start of `field`, as a number (12xx gives 12, xxxx gives 0).
+// A run of digits too long for an int stops growing at its largest value.
 int leadingNumber(std::string_view field);
 
 }  // namespace qx0z

@@ -11,4 +11,24 @@ Next runLogScreen(System& sys);
 // SELECT BAND/MODE; ends at the LOG screen.
 Next selectBandMode(System& sys);
 
+// What ended QSO entry.
+enum class LogScreenChoice { save = 1, bandMode = 2, logOptions = 3 };
+
+// The key loop of the LOG screen, on a screen that drawLogScreen has drawn.
+LogScreenChoice enterQsos(System& sys);
+
+// The whole LOG screen from scratch, and the parts that change after a logged QSO.
+void drawLogScreen(System& sys);
+void showBandModeCounts(System& sys);
+void showQsoTotal(System& sys);
+void showClaimedScore(System& sys);
+void showRecentQsos(System& sys);
+
+// Power multiplier x (SSB QSOs + 2 x CW QSOs) + the ten bonus claims, unmultiplied.
+long long claimedScore(const QsoLog& log, const StationParameters& params);
+
+// The count of each band/mode above 0, in its grid cell, in the current colours: SSB in
+// `ssbRow`, CW two rows lower, right-aligned on column 9 + 4 x band.
+void writeBandModeCountCells(System& sys, int ssbRow);
+
 }  // namespace qx0z

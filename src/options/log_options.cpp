@@ -1,8 +1,98 @@
-// Placeholder until this screen is built: returns at once.
+// The LOG OPTIONS menu and the dispatcher that runs the chosen function.
 #include "options/log_options.h"
+
+#include <string_view>
+
+#include "options/options_screens.h"
+#include "platform/cp437.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "ui/tunes.h"
 
 namespace qx0z {
 
-Next runLogOptions(System&) { return Next::logScreen; }
+namespace {
+
+constexpr int firstRow = 10, lastRow = 15, arrowCol = 12;
+
+void drawMenu(System& sys) {
+    clearScreen(sys, pair1);
+    setColours(sys, pair3);
+    drawTitleLine(sys, 5, false);
+    setColours(sys, pair2);
+    static constexpr std::string_view box[] = {
+        "╔═══════════════════════╗"_cp,  "║      LOG OPTIONS      ║░"_cp, "╟───────────────────────╢░"_cp,
+        "║     1 RETURN TO LOG   ║░"_cp, "║     2 QSO RATES       ║░"_cp, "║     3 VIEW QSOs       ║░"_cp,
+        "║     4 DELETE QSO      ║░"_cp, "║     5 LOG CAPACITY    ║░"_cp, "║     6 MAIN MENU       ║░"_cp,
+        "╚═══════════════════════╝░"_cp,
+    };
+    int row = 7;
+    for (std::string_view line : box) writeAt(sys, row++, 8, line);
+    writeAt(sys, 17, 9, "░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
+}
+
+void moveArrow(System& sys, int& row, int newRow) {
+    writeAt(sys, row, arrowCol, " ");
+    row = newRow;
+    writeAt(sys, row, arrowCol, "→"_cp);
+}
+
+// VIEW QSOs and DELETE QSO lead to each other as often as the operator likes; leaving
+// either any other way goes to the LOG screen.
+Next alternateListings(System& sys, bool viewing) {
+    while ((viewing ? viewQsos(sys) : deleteQso(sys)) == ListingRequest::otherListing) viewing = !viewing;
+    return Next::logScreen;
+}
+
+}  // namespace
+
+LogOption logOptionsMenu(System& sys) {
+    drawMenu(sys);
+    int row = firstRow;
+    writeAt(sys, row, arrowCol, "→"_cp);
+    flushKeys(sys);
+    for (;;) {
+        std::string key = nextKey(sys);
+        if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
+            int digit = key[0] - '0';
+            playTune(sys, Tune::keyAccepted);
+            moveArrow(sys, row, firstRow - 1 + digit);
+            pauseShort(sys);
+            return static_cast<LogOption>(digit);
+        }
+        if (key == keys::Up) {
+            moveArrow(sys, row, row == firstRow ? lastRow : row - 1);
+        } else if (key == keys::Down) {
+            moveArrow(sys, row, row == lastRow ? firstRow : row + 1);
+        } else if (key == keys::Enter) {
+            playTune(sys, Tune::keyAccepted);
+            return static_cast<LogOption>(row - firstRow + 1);
+        } else if (key == keys::Esc) {
+            return LogOption::returnToLog;
+        } else {
+            playTune(sys, Tune::keyRejected);
+        }
+    }
+}
+
+Next runLogOptions(System& sys) {
+    switch (logOptionsMenu(sys)) {
+        case LogOption::returnToLog:
+            return Next::logScreen;
+        case LogOption::qsoRates:
+            showQsoRates(sys);
+            return Next::logScreen;
+        case LogOption::viewQsos:
+            return alternateListings(sys, true);
+        case LogOption::deleteQso:
+            return alternateListings(sys, false);
+        case LogOption::logCapacity:
+            showLogCapacity(sys);
+            return Next::logScreen;
+        case LogOption::mainMenu:
+            return Next::mainMenu;
+    }
+    return Next::logScreen;
+}
 
 }  // namespace qx0z

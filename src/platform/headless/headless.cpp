@@ -4,6 +4,7 @@
 #include "platform/headless/headless.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace qx0z {
@@ -16,7 +17,7 @@ double FakeClock::secondsSinceMidnight() {
     std::unique_lock<std::mutex> guard;
     if (lock_) guard = std::unique_lock(*lock_);
     if (stopped_) throw ScriptEnd{};
-    return now_;
+    return nowMicros_ / 1e6;
 }
 
 void FakeClock::sleep(int ms) {
@@ -35,7 +36,7 @@ void FakeClock::setTimeOfDay(std::string_view t) {
 void FakeClock::set(double seconds) {
     std::unique_lock<std::mutex> guard;
     if (lock_) guard = std::unique_lock(*lock_);
-    now_ = 0;
+    nowMicros_ = 0;
     advanceLocked(seconds);
 }
 
@@ -46,9 +47,10 @@ void FakeClock::advance(double seconds) {
 }
 
 void FakeClock::advanceLocked(double seconds) {
-    now_ += seconds;
-    while (now_ >= secondsPerDay) now_ -= secondsPerDay;
-    while (now_ < 0) now_ += secondsPerDay;
+    constexpr long long microsPerDay = static_cast<long long>(secondsPerDay) * 1000000;
+    nowMicros_ += std::llround(seconds * 1e6);
+    nowMicros_ %= microsPerDay;
+    if (nowMicros_ < 0) nowMicros_ += microsPerDay;
 }
 
 void FakeClock::stop() {

@@ -32,7 +32,8 @@ private:
     friend class HeadlessKeyboard;
     void advanceLocked(double seconds);
     std::mutex* lock_ = nullptr;  // the keyboard's, shared so that time and keys agree
-    double now_ = 12 * 3600.0;
+    // Whole microseconds, so that many small steps add up exactly.
+    long long nowMicros_ = 12LL * 3600 * 1000000;
     bool stopped_ = false;
 };
 

@@ -1,0 +1,131 @@
+// The dupe lookup and the logging of one QSO on a log at its full default capacity.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "log/log_text.h"
+#include "logging/log_screen.h"
+#include "logging/worked_lookup.h"
+#include "platform/headless/headless.h"
+#include "platform/options.h"
+#include "ui/system.h"
+
+namespace qx0z {
+namespace {
+
+// 9,997 QSOs leave just room for one more under the default budget.
+constexpr int fullLogQsos = 9997;
+constexpr std::string_view presentCall = "W1AW";
+
+class NoDisk : public FileSystem {
+public:
+    void probe(std::string_view) override {}
+    std::string readLine(std::string_view) override { return {}; }
+    void writeFile(std::string_view, std::string_view) override {}
+    Listing list(std::string_view) override { return {}; }
+};
+
+// A random call of 4 to 6 characters in one of the US shapes.
+std::string randomCall(std::mt19937& rng) {
+    auto pick = [&](std::string_view from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+    };
+    constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", digits = "0123456789", blocks = "AKNW";
+    std::string call(1, pick(blocks));
+    if (rng() % 2) call += pick(letters);
+    call += pick(digits);
+    int suffix = 1 + static_cast<int>(rng() % 3);
+    for (int i = 0; i < suffix; ++i) call += pick(letters);
+    return call;
+}
+
+// The program's state on a headless platform, with a full log of random calls. W1AW is
+// in it four times, on four band/modes.
+struct FullLog {
+    FakeClock clock;
+    HeadlessKeyboard keyboard{clock};
+    NullDisplay display;
+    RecordingSpeaker speaker;
+    NoDisk files;
+    RecordingPrinter printer;
+    Platform platform{display, keyboard, clock, speaker, files, printer, defaultTextStorage};
+    System sys{platform};
+
+    FullLog() {
+        sys.soundEnabled = false;
+        std::mt19937 rng(7);
+        for (int i = 0; i < fullLogQsos; ++i) {
+            sys.log.currentBandMode = static_cast<char>('A' + rng() % bandModeCount);
+            std::string call = i % 2500 == 1000 ? std::string(presentCall) : randomCall(rng);
+            appendQsoRecord(sys.log, call, "12:34:56", freeTextSpace(sys));
+            countQso(sys.log);
+        }
+        sys.log.currentBandMode = 'E';
+    }
+};
+
+FullLog& fullLog() {
+    static FullLog log;
+    return log;
+}
+
+void BM_DupeLookupOfANewCall(benchmark::State& state) {
+    FullLog& f = fullLog();
+    for (auto _ : state) {
+        WorkedLookup lookup = lookUpWorked(f.sys.log.logText, "KZ0ZZZ", 'E', f.sys.bandModeLabels);
+        benchmark::DoNotOptimize(lookup);
+    }
+    state.counters["qsos"] = f.sys.log.qsoTotal;
+}
+BENCHMARK(BM_DupeLookupOfANewCall)->Unit(benchmark::kMicrosecond);
+
+void BM_DupeLookupOfAWorkedCall(benchmark::State& state) {
+    FullLog& f = fullLog();
+    for (auto _ : state) {
+        WorkedLookup lookup = lookUpWorked(f.sys.log.logText, presentCall, 'E', f.sys.bandModeLabels);
+        benchmark::DoNotOptimize(lookup);
+    }
+    state.counters["worked"] = lookUpWorked(f.sys.log.logText, presentCall, 'E', f.sys.bandModeLabels).workedCount;
+}
+BENCHMARK(BM_DupeLookupOfAWorkedCall)->Unit(benchmark::kMicrosecond);
+
+// Takes the QSO out again so that every round logs onto the same full log.
+void unlogLast(System& sys) {
+    sys.log.logText.resize(sys.log.logText.size() - QSO_RECORD_LENGTH);
+    --sys.log.bandModeCounts[bandModeIndex(sys.log.currentBandMode)];
+    recomputeQsoTotal(sys.log);
+}
+
+void BM_AppendOneQso(benchmark::State& state) {
+    System& sys = fullLog().sys;
+    for (auto _ : state) {
+        bool appended = appendQsoRecord(sys.log, "KZ0ZZZ", sys.platform.timeOfDay(), freeTextSpace(sys));
+        countQso(sys.log);
+        benchmark::DoNotOptimize(appended);
+        unlogLast(sys);
+    }
+}
+BENCHMARK(BM_AppendOneQso)->Unit(benchmark::kMicrosecond);
+
+// Everything a confirmed QSO costs on the LOG screen: the lookup, the append and the
+// cells, total, score and the five newest lines.
+void BM_LookUpAndLogOneQsoOnTheScreen(benchmark::State& state) {
+    System& sys = fullLog().sys;
+    drawLogScreen(sys);
+    for (auto _ : state) {
+        WorkedLookup lookup = lookUpWorked(sys.log.logText, "KZ0ZZZ", sys.log.currentBandMode, sys.bandModeLabels);
+        benchmark::DoNotOptimize(lookup);
+        appendQsoRecord(sys.log, "KZ0ZZZ", sys.platform.timeOfDay(), freeTextSpace(sys));
+        countQso(sys.log);
+        showBandModeCounts(sys);
+        showQsoTotal(sys);
+        showClaimedScore(sys);
+        showRecentQsos(sys);
+        unlogLast(sys);
+    }
+}
+BENCHMARK(BM_LookUpAndLogOneQsoOnTheScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qx0z

@@ -1,0 +1,39 @@
+// Small builders of log texts for the tests of the log options.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "log/log_text.h"
+
+namespace qx0z::test {
+
+// Appends one QSO of `code` at "HHMM" the way the LOG screen does, counters included.
+inline void addQso(QsoLog& log, char code, std::string_view call, std::string_view hhmm) {
+    log.currentBandMode = code;
+    std::string time = std::string(hhmm.substr(0, 2)) + ":" + std::string(hhmm.substr(2, 2)) + ":00";
+    appendQsoRecord(log, call, time, ~std::uint64_t{0});
+    countQso(log);
+}
+
+// A log of one QSO per time, calls W1 W2 ..., all on 20 m CW.
+inline QsoLog logAt(const std::vector<std::string>& times) {
+    QsoLog log;
+    log.logText = makeEmptyLogText();
+    for (std::size_t i = 0; i < times.size(); ++i) addQso(log, 'H', "W" + std::to_string(i + 1), times[i]);
+    return log;
+}
+
+// `count` QSOs at the same time.
+inline std::vector<std::string> repeated(std::string_view hhmm, int count) {
+    return std::vector<std::string>(static_cast<std::size_t>(count), std::string(hhmm));
+}
+
+// `a` followed by `b`.
+inline std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace qx0z::test
