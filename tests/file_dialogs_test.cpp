@@ -437,6 +437,36 @@ TEST_F(FileDialogs, ASavedLogLoadsBackIntoAFreshSystem) {
     EXPECT_EQ(b.lastFileName, "FIELDDAY");
 }
 
+TEST_F(FileDialogs, QsosLoggedOnTheLogScreenComeBackThroughAFile) {
+    Harness& a = harness();
+    a.setTime("09:05:00");
+    a.start(Next::logScreen);
+    for (std::string_view call : {"W1AW", "K9XYZ"}) {
+        a.type(call);
+        a.press(keys::Enter);
+        a.press(keys::Enter);
+    }
+    a.press(keys::F1);
+    EXPECT_EQ(a.textAt(8, 3, 37), "║        SAVE FILE  to disk        ║░");
+    a.type("DAY1");
+    a.press(keys::Enter);
+    EXPECT_EQ(a.row(18), "║   2    K9XYZ     09:05    40    SSB  ║");  // back on the LOG screen
+
+    Harness b(onDisk(folder));
+    b.start();
+    b.press("2");
+    b.type("DAY1");
+    b.press(keys::Enter);
+    b.press(keys::Enter);
+    b.press(keys::Enter);
+    EXPECT_EQ(b.sys.log.logText, a.sys.log.logText);
+    EXPECT_EQ(b.sys.log.bandModeCounts, a.sys.log.bandModeCounts);
+    b.press("3");
+    EXPECT_EQ(b.row(18), "║   2    K9XYZ     09:05    40    SSB  ║");
+    EXPECT_EQ(b.row(19), "║   1    W1AW      09:05    40    SSB  ║");
+    EXPECT_EQ(b.textAt(12, 6, 6), "│   2│");
+}
+
 TEST_F(FileDialogs, TheListShowsTheLogFilesAndTheFreeSpace) {
     folder.put("day1.fdd", "");
     folder.put("DAY2.FDD", "");
