@@ -1,5 +1,7 @@
 // qx0z: builds the terminal platform from the command line and runs the program.
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,12 +35,18 @@ int main(int argc, char** argv) {
     auto speaker = makeSpeaker(options);
     auto files = makeFileSystem(options);
     auto printer = makePrinter(options);
-    TerminalSession terminal;
-    Platform platform(terminal.display(), terminal.keyboard(), terminal.clock(), *speaker, *files, *printer,
+    std::optional<TerminalSession> terminal;
+    try {
+        terminal.emplace();
+    } catch (const std::runtime_error& failure) {
+        std::fprintf(stderr, "qx0z: %s\n", failure.what());
+        return 1;
+    }
+    Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
                       options.textStorage ? options.textStorage : defaultTextStorage);
     System sys(platform);
     startUp(sys);
     runProgram(sys);
-    terminal.leave(platform.screen);
+    terminal->leave(platform.screen);
     return 0;
 }

@@ -10,7 +10,7 @@ namespace {
 using Tunes = std::vector<std::string>;
 
 // Field positions in the order Down walks them.
-constexpr int callAt = 0, yearAt = 1, timeAt = 2, zoneAt = 3, categoryAt = 4, powerAt = 5, firstClaimAt = 6;
+constexpr int callAt = 0, zoneAt = 3, categoryAt = 4, powerAt = 5, firstClaimAt = 6;
 
 void down(Harness& h, int times) {
     for (int i = 0; i < times; ++i) h.press(keys::Down);

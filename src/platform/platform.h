@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform_error.h"
@@ -68,13 +69,16 @@ public:
     virtual Listing list(std::string_view pattern) = 0;
 };
 
-// The line printer: CP437 bytes of one document. Failures throw PlatformError.
+// The line printer: CP437 bytes of one document. Failures throw PlatformError; a
+// printer that fails has given up the document itself, and a document left open is
+// dropped by the next beginDocument.
 class Printer {
 public:
     virtual ~Printer() = default;
     virtual void beginDocument() = 0;
     virtual void write(std::string_view cp437) = 0;
-    // Ends the document, whether it was printed to its end or aborted.
+    // Ends the document, whether it was printed to its end or aborted: what was written
+    // is what the paper gets.
     virtual void endDocument() = 0;
 };
 
@@ -106,7 +110,14 @@ public:
     // The polling read of every key loop: cheap and never blocking.
     std::string readKey() {
         present();
+        if (!lookahead_.empty()) return std::exchange(lookahead_, std::string());
         return keyboard.readKey();
+    }
+    // True when a key is waiting; the key stays for the next readKey (the pause that a
+    // key ends leaves it to whoever reads next).
+    bool keyPending() {
+        if (lookahead_.empty()) lookahead_ = readKey();
+        return !lookahead_.empty();
     }
     // Between empty polls of a loop that waits for the operator.
     void idle() {
@@ -120,6 +131,7 @@ public:
 
 private:
     std::uint64_t presented_ = 0;
+    std::string lookahead_;
 };
 
 }  // namespace qx0z

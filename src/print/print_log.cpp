@@ -1,8 +1,210 @@
-// Placeholder until this screen is built: returns at once.
+// The PRINT LOG screen: its menu, the sort and printing screens, the sort of the
+// print copy with its abort key, and the printer handler around it all.
 #include "print/print_log.h"
+
+#include "app/error_reports.h"
+#include "platform/cp437.h"
+#include "platform/platform_error.h"
+#include "print/print_document.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "ui/tunes.h"
 
 namespace qx0z {
 
-Next printLog(System&) { return Next::mainMenu; }
+namespace {
+
+constexpr int firstItemRow = 13, lastItemRow = 14, arrowCol = 14;
+constexpr double sortPauseSeconds = 1.0;
+// Below this many records the sort screen stays up for the pause.
+constexpr std::size_t pauseBelowRecords = 16;
+
+constexpr std::string_view menuBox[] = {
+    "╔═══════════════════════╗"_cp,
+    "║       PRINT LOG       ║░"_cp,
+    "╟───────────────────────╢░"_cp,
+    "║       1               ║░"_cp,
+    "║       2 MAIN MENU     ║░"_cp,
+    "╚═══════════════════════╝░"_cp,
+    "░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
+};
+constexpr std::string_view messageBox[] = {
+    "╔═════════════════════════════╗"_cp,
+    "║                             ║░"_cp,
+    "╚═════════════════════════════╝░"_cp,
+    "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
+};
+constexpr std::string_view sortBox[] = {
+    "╔═══════════════════════════════════╗"_cp,
+    "║                                   ║░"_cp,
+    "╟───────────────────────────────────╢░"_cp,
+    "║  Approximate SORT Time (8Mhz XT)  ║░"_cp,
+    "║  ───────────────────────────────  ║░"_cp,
+    "║         250 QSOs = 2 Mins         ║░"_cp,
+    "║         500 QSOs = 6 Mins         ║░"_cp,
+    "║        1000 QSOs = 18 Mins        ║░"_cp,
+    "╚═══════════════════════════════════╝░"_cp,
+    "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
+};
+
+void drawMenuScreen(System& sys, bool needsSort) {
+    clearScreen(sys, pair1);
+    setColours(sys, pair3);
+    drawTitleLine(sys, 7, false);
+    setColours(sys, pair2);
+    for (int i = 0; i < 6; ++i) writeAt(sys, 10 + i, 8, menuBox[i]);
+    writeAt(sys, 16, 9, menuBox[6]);
+    writeAt(sys, 13, 18, needsSort ? "SORT/PRINT" : "PRINT");
+}
+
+// The box of the empty-log and printing screens.
+void drawMessageBox(System& sys) {
+    clearScreen(sys, pair1);
+    setColours(sys, pair3);
+    drawTitleLine(sys, 7, false);
+    setColours(sys, pair2);
+    for (int i = 0; i < 3; ++i) writeAt(sys, 10 + i, 5, messageBox[i]);
+    writeAt(sys, 13, 6, messageBox[3]);
+}
+
+void drawEmptyLogScreen(System& sys) {
+    drawMessageBox(sys);
+    setMixedColours(sys, pair5, pair2, true);
+    writeAt(sys, 11, 9, "LOG IS EMPTY .. NO QSOs");
+    setColours(sys, pair3);
+    writeAt(sys, 16, 9, "Strike ANY key to return");
+    setColours(sys, pair2);
+}
+
+void drawSortScreen(System& sys) {
+    clearScreen(sys, pair1);
+    setColours(sys, pair3);
+    drawTitleLine(sys, 5, false);
+    setColours(sys, pair2);
+    for (int i = 0; i < 9; ++i) writeAt(sys, 8 + i, 2, sortBox[i]);
+    writeAt(sys, 17, 3, sortBox[9]);
+    setMixedColours(sys, pair5, pair2);
+    writeAt(sys, 9, 6, "SORTING QSOs ..");
+    setMixedColours(sys, pair5, pair2, true);
+    writeAt(sys, 9, 22, "Please Wait !");
+    setMixedColours(sys, pair7, pair3);
+    writeAt(sys, 20, 16, "   ·Abort"_cp);
+    setColours(sys, pair7);
+    writeAt(sys, 20, 16, "ESC");
+    setColours(sys, pair2);
+}
+
+void drawPrintingScreen(System& sys) {
+    drawMessageBox(sys);
+    setMixedColours(sys, pair5, pair2, true);
+    writeAt(sys, 11, 6, " ****  P R I N T I N G  **** ");
+    setColours(sys, pair3);
+    writeAt(sys, 16, 12, "ESC·abort printing"_cp);
+    setColours(sys, pair2);
+}
+
+void moveArrow(System& sys, int& arrowRow, int row) {
+    writeAt(sys, arrowRow, arrowCol, " ");
+    arrowRow = row;
+    writeAt(sys, arrowRow, arrowCol, "→"_cp);
+}
+
+// A pause that a key ends early; the key stays for the next read. Watches the clock
+// and idles between looks so that it costs no processor time.
+void pauseUntilKey(System& sys, double seconds) {
+    Clock& clock = sys.platform.clock;
+    double start = clock.secondsSinceMidnight();
+    for (;;) {
+        if (sys.platform.keyPending()) return;
+        double now = clock.secondsSinceMidnight();
+        if (now - start >= seconds || now < start) return;  // or the clock passed midnight
+        idle(sys);
+    }
+}
+
+// The menu: true for item 1 (sort and print), false for leaving.
+bool chooseFromMenu(System& sys, bool needsSort) {
+    drawMenuScreen(sys, needsSort);
+    int arrowRow = firstItemRow;
+    moveArrow(sys, arrowRow, firstItemRow);
+    flushKeys(sys);
+    for (;;) {
+        std::string key = nextKey(sys);
+        if (key == "1" || key == "2") {
+            playTune(sys, Tune::keyAccepted);
+            moveArrow(sys, arrowRow, key == "1" ? firstItemRow : lastItemRow);
+            pauseShort(sys);
+            return key == "1";
+        }
+        if (key == keys::Up || key == keys::Down) {
+            // Two items: a step either way lands on the other one.
+            moveArrow(sys, arrowRow, arrowRow == firstItemRow ? lastItemRow : firstItemRow);
+        } else if (key == keys::Enter) {
+            playTune(sys, Tune::keyAccepted);
+            return arrowRow == firstItemRow;
+        } else if (key == keys::Esc) {
+            return false;
+        } else {
+            playTune(sys, Tune::keyRejected);
+        }
+    }
+}
+
+}  // namespace
+
+SortOutcome sortPrintCopy(System& sys, bool& needsSort) {
+    if (recordCount(sys.printCopy) < pauseBelowRecords) pauseUntilKey(sys, sortPauseSeconds);
+    SortHooks hooks;
+    hooks.afterComparison = [&sys] { return readKey(sys) == keys::Esc; };
+    if (sortRecords(sys.printCopy, hooks) == SortOutcome::aborted) {
+        playTune(sys, Tune::keyAccepted);
+        needsSort = true;
+        return SortOutcome::aborted;
+    }
+    needsSort = false;
+    return SortOutcome::completed;
+}
+
+void printLogScreen(System& sys, bool& needsSort) {
+    for (;;) {
+        if (!chooseFromMenu(sys, needsSort)) {
+            sys.printCopy.clear();
+            return;
+        }
+        if (sys.log.logText.size() < LOG_HEADER_LENGTH + QSO_RECORD_LENGTH) {
+            drawEmptyLogScreen(sys);
+            nextKey(sys);
+            playTune(sys, Tune::keyAccepted);
+            continue;
+        }
+        if (needsSort) {
+            drawSortScreen(sys);
+            if (sortPrintCopy(sys, needsSort) == SortOutcome::aborted) continue;
+        }
+        needsSort = false;
+        drawPrintingScreen(sys);
+        printLogDocument(sys);
+    }
+}
+
+Next printLog(System& sys) {
+    // The copy needs text storage like any text; without room the general handler
+    // reports it, since the printer handler is not armed yet.
+    if (freeTextSpace(sys) < sys.log.logText.size()) throw PlatformError(outOfTextStorage);
+    bool needsSort = true;
+    sys.printCopy = sys.log.logText;
+    for (;;) {
+        try {
+            printLogScreen(sys, needsSort);
+            break;
+        } catch (const PlatformError& failure) {
+            // The printer handler: report, then the PRINT LOG screen again with the copy
+            // and its sort state as they were.
+            showSystemErrorScreen(sys, failure.code(), Handler::printer);
+        }
+    }
+    sys.printCopy = LogText();
+    return Next::mainMenu;
+}
 
 }  // namespace qx0z

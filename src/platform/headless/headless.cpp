@@ -3,6 +3,7 @@
 // test looks at the screen and types on.
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +79,18 @@ void HeadlessKeyboard::typeAhead(std::string key) {
     buffer_.push_back(std::move(key));
 }
 
+void HeadlessKeyboard::typeAfterReads(std::string key, long reads) {
+    std::lock_guard lock(mutex_);
+    long at = reads_ + reads;
+    auto later = std::find_if(afterReads_.begin(), afterReads_.end(), [&](const auto& e) { return e.first > at; });
+    afterReads_.emplace(later, at, std::move(key));
+}
+
+long HeadlessKeyboard::reads() const {
+    std::lock_guard lock(mutex_);
+    return reads_;
+}
+
 bool HeadlessKeyboard::settle(double wallSeconds) {
     // `waiting_` turns true only when the program blocks with an empty script, which is
     // after it has taken every key typed before this call.
@@ -107,6 +120,11 @@ bool HeadlessKeyboard::ended() const {
 std::string HeadlessKeyboard::readKey() {
     std::lock_guard lock(mutex_);
     if (stopping_) throw ScriptEnd{};
+    ++reads_;
+    while (!afterReads_.empty() && afterReads_.front().first <= reads_) {
+        buffer_.push_back(std::move(afterReads_.front().second));
+        afterReads_.pop_front();
+    }
     if (buffer_.empty()) return "";
     std::string key = std::move(buffer_.front());
     buffer_.pop_front();

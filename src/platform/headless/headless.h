@@ -5,8 +5,10 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -48,6 +50,11 @@ public:
     void delay(double seconds);
     // A key already in the buffer before the program looks (typed ahead).
     void typeAhead(std::string key);
+    // A key that lands in the buffer once the program has called readKey `reads` more
+    // times, for loops that read keys without ever waiting (the sort's Esc check).
+    void typeAfterReads(std::string key, long reads);
+    // readKey calls so far.
+    long reads() const;
     // Blocks the test until the program waits with nothing left to do, or has ended.
     // Returns false when that did not happen within `wallSeconds` of real time.
     bool settle(double wallSeconds = 20.0);
@@ -67,6 +74,8 @@ private:
     FakeClock& clock_;
     std::deque<Item> script_;
     std::deque<std::string> buffer_;
+    std::deque<std::pair<long, std::string>> afterReads_;  // (read count, key), in order
+    long reads_ = 0;
     bool waiting_ = false;
     bool stopping_ = false;
     bool ended_ = false;
@@ -91,12 +100,18 @@ public:
 // Collects the printed bytes; a test may make it fail with a code at the next write.
 class RecordingPrinter : public Printer {
 public:
-    void beginDocument() override { ++documents; }
+    void beginDocument() override {
+        ++documents;
+        if (onBeginDocument) onBeginDocument();
+    }
     void write(std::string_view cp437) override {
         if (failWith != 0) throw PlatformError(failWith);
         bytes.append(cp437);
     }
     void endDocument() override { ++endedDocuments; }
+    // Runs at the start of each document, on the program's thread: a test looks at the
+    // screen that printing shows.
+    std::function<void()> onBeginDocument;
     std::string bytes;
     int documents = 0;
     int endedDocuments = 0;

@@ -1,17 +1,22 @@
-// Placeholder printer: reports a printer that is not there.
+// The printer chosen by --printer: a file or device, the spooler, or by default the
+// spooler's default queue with a print file in the current directory behind it.
 #include "platform/devices.h"
+#include "platform/posix/printers.h"
 
 namespace qx0z {
 
 namespace {
-class NoPrinter : public Printer {
-public:
-    void beginDocument() override {}
-    void write(std::string_view) override { throw PlatformError(deviceUnavailable); }
-    void endDocument() override {}
-};
+constexpr std::string_view spoolerOption = "lp";
+constexpr std::string_view defaultPrintFile = "QX0Z-PRN.TXT";
 }  // namespace
 
-std::unique_ptr<Printer> makePrinter(const PlatformOptions&) { return std::make_unique<NoPrinter>(); }
+std::unique_ptr<Printer> makePrinter(const PlatformOptions& options) {
+    const std::string& choice = options.printer;
+    if (choice.empty()) return std::make_unique<DefaultPrinter>(std::string(defaultPrintFile));
+    if (choice == spoolerOption) return std::make_unique<SpoolPrinter>("");
+    if (choice.starts_with(std::string(spoolerOption) + ":"))
+        return std::make_unique<SpoolPrinter>(choice.substr(spoolerOption.size() + 1));
+    return std::make_unique<FilePrinter>(choice);
+}
 
 }  // namespace qx0z

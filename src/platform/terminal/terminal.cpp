@@ -1,21 +1,540 @@
-// Placeholder until the ncursesw terminal is built.
+// The ncursesw terminal: the 40 x 25 grid centred in the terminal, keys through terminfo,
+// the local clock with the program's own offset, and the terminal given back on every
+// way out (leave, destructor, SIGTERM/SIGHUP/SIGINT on the main thread, crash signals in
+// the handler itself).
+#define NCURSES_NOMACROS
 #include "platform/terminal/terminal.h"
 
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cassert>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/terminal/local_clock.h"
+#include "platform/terminal/terminal_codes.h"
 
 namespace qx0z {
 
-struct TerminalSession::Impl {};
+namespace {
 
-TerminalSession::TerminalSession() {
-    std::fputs("qx0z: the terminal face is not built yet\n", stderr);
-    std::exit(1);
+using terminal::CellStyle;
+using terminal::ColourDepth;
+
+constexpr int escapeDelayMs = 25;  // Esc alone arrives this late; sequences are faster
+// A loop that polls after every step (the sort) asks far more often than keys can come;
+// an empty answer younger than this is given again without asking the terminal.
+constexpr long pollReuseNs = 1'000'000;
+const char* const enlargeRequest = "Please enlarge the terminal to 40 x 25";
+
+// ---- What a signal handler may touch -------------------------------------------------
+
+// The terminating signal (SIGTERM, SIGHUP, SIGINT) waiting for the main thread.
+volatile std::sig_atomic_t pendingSignal = 0;
+// The terminal changed its size; the next drawing or key read takes the new one.
+volatile std::sig_atomic_t windowResized = 0;
+
+// Everything needed to give the terminal back from inside a signal handler, prepared
+// while the session starts so that the handler neither allocates nor asks curses.
+struct RawRestore {
+    char bytes[512];
+    std::size_t size = 0;
+    termios modes{};
+    volatile std::sig_atomic_t armed = 0;
+};
+RawRestore rawRestore;
+
+constexpr int terminatingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS};
+constexpr std::size_t handledCount = std::size(terminatingSignals) + std::size(crashSignals) + 2;  // SIGPIPE, SIGWINCH
+struct SavedAction {
+    int signal;
+    struct sigaction action;
+};
+std::array<SavedAction, handledCount> savedActions{};
+// Room for the crash handler when the crash is a stack overflow.
+alignas(16) char alternateStack[64 * 1024];
+
+// Async-signal-safe: raw bytes and tcsetattr only. Runs at most once per session.
+void restoreFromHandler() {
+    if (!rawRestore.armed) return;
+    rawRestore.armed = 0;
+    // A terminal that has gone away answers EIO at once; the result is of no use here.
+    ssize_t written = ::write(STDOUT_FILENO, rawRestore.bytes, rawRestore.size);
+    (void)written;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &rawRestore.modes);
 }
-TerminalSession::~TerminalSession() = default;
-Display& TerminalSession::display() { std::abort(); }
-Keyboard& TerminalSession::keyboard() { std::abort(); }
-Clock& TerminalSession::clock() { std::abort(); }
-void TerminalSession::leave(const TextScreen&) {}
+
+void reraiseWithDefault(int signal) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(signal, &dfl, nullptr);
+    // Blocked until the handler returns, then the default action ends the process.
+    ::raise(signal);
+}
+
+void onCrashSignal(int signal) {
+    restoreFromHandler();
+    reraiseWithDefault(signal);
+}
+
+void onWindowChange(int) { windowResized = 1; }
+
+// The main thread acts on the first request, normally within one wait for input. A
+// request repeated when the first has waited unnoticed for this long means the program
+// is stuck somewhere that never polls, and it ends at once.
+constexpr long stuckAfterNs = 3'000'000'000L;
+timespec pendingSince{};                // touched by the handler only
+volatile std::sig_atomic_t acting = 0;  // the main thread has taken the request on
+
+long nanosecondsSince(const timespec& then) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+    return (now.tv_sec - then.tv_sec) * 1'000'000'000L + (now.tv_nsec - then.tv_nsec);
+}
+
+void onTerminatingSignal(int signal) {
+    if (acting) return;  // the hook is at work; let it finish
+    if (pendingSignal == 0) {
+        ::clock_gettime(CLOCK_MONOTONIC, &pendingSince);
+        pendingSignal = signal;
+        return;
+    }
+    if (nanosecondsSince(pendingSince) > stuckAfterNs) {
+        restoreFromHandler();
+        reraiseWithDefault(signal);
+    }
+}
+
+// Terminfo strings hold padding as "$<5>"; raw writes must leave it out.
+void appendWithoutPadding(std::string& out, const char* cap) {
+    if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return;
+    for (const char* p = cap; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+}
+
+void prepareRawRestore(const termios& original) {
+    std::string bytes;
+    for (const char* cap : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) appendWithoutPadding(bytes, tigetstr(cap));
+    bytes += "\r\n";
+    std::size_t n = std::min(bytes.size(), sizeof rawRestore.bytes);
+    std::memcpy(rawRestore.bytes, bytes.data(), n);
+    rawRestore.size = n;
+    rawRestore.modes = original;
+}
+
+void installSignalHandlers() {
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    ::sigaltstack(&stack, nullptr);
+
+    std::size_t i = 0;
+    auto install = [&](int signal, void (*handler)(int), int flags) {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        action.sa_flags = flags;
+        sigemptyset(&action.sa_mask);
+        savedActions[i].signal = signal;
+        ::sigaction(signal, &action, &savedActions[i].action);
+        ++i;
+    };
+    // Without SA_RESTART, so that a poll or a sleep wakes up and the flag is seen.
+    for (int s : terminatingSignals) install(s, onTerminatingSignal, 0);
+    for (int s : crashSignals) install(s, onCrashSignal, SA_ONSTACK | SA_RESETHAND);
+    // A terminal that has gone away must not end the program on a write.
+    install(SIGPIPE, SIG_IGN, 0);
+    // In place of curses' own handler, whose size change only a key read would notice:
+    // the about screen draws for seconds without reading a key.
+    install(SIGWINCH, onWindowChange, 0);
+}
+
+void restoreSignalHandlers() {
+    for (const SavedAction& saved : savedActions)
+        if (saved.signal != 0) ::sigaction(saved.signal, &saved.action, nullptr);
+    savedActions = {};
+}
+
+// The grid is drawn in Unicode glyphs, so the locale has to be a UTF-8 one. A machine
+// with no locale set at all (plain C) gets C.UTF-8, which every glibc system has.
+void useUtf8Locale() {
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    if (current != nullptr && (std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0))
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Sequences that xterm, the vt220 family, rxvt and the Linux console send for the keys
+// the program knows. Terminfo describes the terminal that TERM names; these catch a
+// terminal that sends another's keys (TERM=xterm-256color inside tmux, say), which would
+// otherwise arrive as Esc and stray characters. Bound only where terminfo left a gap.
+constexpr struct {
+    const char* sequence;
+    int code;
+} wellKnownKeys[] = {
+    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+    {"\033[H", KEY_HOME},   {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
+    {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
+    {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+    {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
+    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},
+    {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},
+    {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
+    {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},   {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},
+    {"\033[[E", KEY_F(5)},
+};
+
+void bindWellKnownKeys() {
+    for (const auto& k : wellKnownKeys)
+        if (::key_defined(k.sequence) == 0) ::define_key(k.sequence, k.code);
+}
+
+long monotonicNs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1'000'000'000L + ts.tv_nsec;
+}
+
+// ---- Screen --------------------------------------------------------------------------
+
+class TerminalDisplay : public Display {
+public:
+    void setDepth(ColourDepth depth) { depth_ = depth; }
+
+    void present(const TextScreen& screen) override {
+        shown_ = screen;
+        draw();
+    }
+
+    // After a resize, or whenever the terminal may no longer show what was sent.
+    void redrawAll() {
+        valid_ = false;
+        tooSmall_ = false;
+        ::clearok(curscr, TRUE);
+        draw();
+    }
+
+    // A key read is where a waiting program notices a resize.
+    void redrawIfResized() {
+        if (windowResized) draw();
+    }
+
+private:
+    void setCell(int y, int x, char32_t glyph, int fg, int bg, bool blink) {
+        CellStyle style = terminal::styleFor(depth_, fg, bg);
+        attr_t attrs = A_NORMAL;
+        if (style.bold) attrs |= A_BOLD;
+        if (style.reverse) attrs |= A_REVERSE;
+        if (blink) attrs |= A_BLINK;
+        wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+        cchar_t cell;
+        ::setcchar(&cell, text, attrs, style.pair, nullptr);
+        // The bottom right corner of the terminal reports ERR (the cursor cannot move on)
+        // although the character is drawn.
+        ::mvwadd_wch(stdscr, y, x, &cell);
+    }
+
+    void drawTooSmall(int cols) {
+        if (!tooSmall_) {
+            ::werase(stdscr);
+            ::mvwaddnstr(stdscr, 0, 0, enlargeRequest, std::min<int>(cols, std::strlen(enlargeRequest)));
+            setCursor(false);
+            ::wrefresh(stdscr);
+            tooSmall_ = true;
+        }
+        valid_ = false;
+    }
+
+    void drawBorder(int rows, int cols) {
+        int colour = shown_.border() & 7;
+        for (int y = 0; y < rows; ++y) {
+            bool gridRow = y >= top_ && y < top_ + screenRows;
+            for (int x = 0; x < cols; ++x) {
+                bool gridCol = x >= left_ && x < left_ + screenColumns;
+                if (!(gridRow && gridCol)) setCell(y, x, U' ', 7, colour, false);
+            }
+        }
+        border_ = shown_.border();
+    }
+
+    void setCursor(bool shown) {
+        if (shown == cursorShown_) return;
+        ::curs_set(shown ? 1 : 0);
+        cursorShown_ = shown;
+    }
+
+    // Takes the terminal's new size when it changed, and forgets what it showed.
+    void followResize() {
+        if (!windowResized) return;
+        windowResized = 0;
+        winsize size{};
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+            ::resizeterm(size.ws_row, size.ws_col);
+        valid_ = false;
+        tooSmall_ = false;
+        ::clearok(curscr, TRUE);
+    }
+
+    void draw() {
+        followResize();
+        int rows = ::getmaxy(stdscr);
+        int cols = ::getmaxx(stdscr);
+        if (rows < screenRows || cols < screenColumns) {
+            drawTooSmall(cols);
+            return;
+        }
+        tooSmall_ = false;
+        int top = (rows - screenRows) / 2;
+        int left = (cols - screenColumns) / 2;
+        if (top != top_ || left != left_ || shown_.border() != border_) valid_ = false;
+        top_ = top;
+        left_ = left;
+        if (!valid_) {
+            ::werase(stdscr);
+            drawBorder(rows, cols);
+        }
+        for (int r = 1; r <= screenRows; ++r) {
+            for (int c = 1; c <= screenColumns; ++c) {
+                const Cell& cell = shown_.cell(r, c);
+                Cell& sent = sent_[(r - 1) * screenColumns + (c - 1)];
+                if (valid_ && cell == sent) continue;
+                char32_t glyph = cell.ch == 0 ? U' ' : cp437ToUnicode[cell.ch];
+                setCell(top_ + r - 1, left_ + c - 1, glyph, cell.fg, cell.bg, cell.blink);
+                sent = cell;
+            }
+        }
+        valid_ = true;
+        setCursor(shown_.cursorShown());
+        if (shown_.cursorShown()) ::wmove(stdscr, top_ + shown_.cursorRow() - 1, left_ + shown_.cursorCol() - 1);
+        ::wrefresh(stdscr);
+    }
+
+    ColourDepth depth_ = ColourDepth::none;
+    TextScreen shown_;  // the last screen the program presented
+    std::array<Cell, screenRows * screenColumns> sent_{};
+    bool valid_ = false;  // sent_ is what the terminal shows
+    bool tooSmall_ = false;
+    bool cursorShown_ = true;  // as curses starts; the first draw settles it
+    int top_ = -1, left_ = -1;
+    int border_ = -1;
+};
+
+}  // namespace
+
+// ---- Session -------------------------------------------------------------------------
+
+struct TerminalSession::Impl {
+    class TerminalKeyboard : public Keyboard {
+    public:
+        explicit TerminalKeyboard(Impl& session) : session_(session) {}
+
+        std::string readKey() override {
+            session_.noticeSignal();
+            session_.display.redrawIfResized();
+            if (emptyAt_ != 0 && monotonicNs() - emptyAt_ < pollReuseNs) return "";
+            for (;;) {
+                wint_t value = 0;
+                int status = ::wget_wch(stdscr, &value);
+                if (status == ERR) {
+                    emptyAt_ = monotonicNs();
+                    return "";
+                }
+                std::string key;
+                if (status == KEY_CODE_YES) {
+                    if (static_cast<int>(value) == KEY_RESIZE) {
+                        session_.display.redrawAll();
+                        continue;
+                    }
+                    key = terminal::keyForCode(static_cast<int>(value));
+                } else if (value == 0x1B && dropUnknownSequence()) {
+                    continue;
+                } else {
+                    key = terminal::keyForCharacter(static_cast<char32_t>(value));
+                }
+                // Keys the DOS keyboard lacks are dropped, and the next one is read.
+                if (!key.empty()) return key;
+            }
+        }
+
+        void waitForInput(int ms) override {
+            session_.noticeSignal();
+            emptyAt_ = 0;
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            int ready = ::poll(&input, 1, ms);
+            // Nothing more will ever come from a terminal that hung up; without this the
+            // poll would return at once, forever.
+            if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && pendingSignal == 0)
+                pendingSignal = SIGHUP;
+            session_.noticeSignal();
+        }
+
+    private:
+        // Curses hands back an escape sequence that terminfo does not know (Ctrl-Up on
+        // the Linux console, say) as Esc and stray characters. Esc followed at once by
+        // "[" or "O" is such a sequence: it is read to its end and dropped, so that it
+        // cannot act as Esc on a screen.
+        bool dropUnknownSequence() {
+            wint_t next = 0;
+            int status = ::wget_wch(stdscr, &next);
+            if (status == ERR) return false;  // Esc alone
+            if (status == KEY_CODE_YES) {
+                ::ungetch(static_cast<int>(next));
+                return false;
+            }
+            if (next != L'[' && next != L'O') {
+                ::unget_wch(static_cast<wchar_t>(next));
+                return false;
+            }
+            bool controlSequence = next == L'[';
+            for (int i = 0; i < maxSequenceLength; ++i) {
+                if (::wget_wch(stdscr, &next) != OK) break;
+                // ESC O and one character; ESC [ [ and one character (the Linux console's
+                // F1 to F5); ESC [, parameters and a final character.
+                if (!controlSequence) break;
+                if (i == 0 && next == L'[') {
+                    controlSequence = false;
+                } else if (next >= 0x40 && next <= 0x7E) {
+                    break;
+                }
+            }
+            return true;
+        }
+
+        static constexpr int maxSequenceLength = 16;
+        Impl& session_;
+        long emptyAt_ = 0;  // when the terminal last had nothing, 0 when it must be asked
+    };
+
+    Impl() : keyboard(*this) {}
+
+    // Curses' own way back; the raw bytes of the signal handler are no longer needed.
+    void restore() {
+        if (!active) return;
+        rawRestore.armed = 0;
+        ::endwin();
+        active = false;
+    }
+
+    void finish() {
+        restore();
+        restoreSignalHandlers();
+        if (screen != nullptr) {
+            ::delscreen(screen);
+            screen = nullptr;
+        }
+    }
+
+    void noticeSignal() {
+        int signal = pendingSignal;
+        if (signal == 0 || acting) return;
+        acting = 1;
+        restore();
+        if (hangupHook) hangupHook(signal);
+        std::fflush(nullptr);
+        std::_Exit(128 + signal);
+    }
+
+    TerminalDisplay display;
+    TerminalKeyboard keyboard;
+    LocalClock clock;
+    std::function<void(int)> hangupHook;
+    SCREEN* screen = nullptr;
+    bool active = false;
+};
+
+namespace {
+std::atomic<bool> sessionOpen{false};
+}
+
+TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+        throw std::runtime_error("standard input and output must be a terminal");
+    bool wasOpen = sessionOpen.exchange(true);
+    assert(!wasOpen && "one terminal session at a time");
+    (void)wasOpen;
+
+    useUtf8Locale();
+    termios original{};
+    ::tcgetattr(STDIN_FILENO, &original);
+    impl_->screen = ::newterm(nullptr, stdout, stdin);
+    if (impl_->screen == nullptr) {
+        sessionOpen = false;
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot drive a terminal of type \"") + (term ? term : "") + "\"");
+    }
+    impl_->active = true;
+    pendingSignal = 0;
+    acting = 0;
+    windowResized = 0;
+
+    // Raw: Ctrl-C, Ctrl-Z and Ctrl-S arrive as ordinary keys; nothing typed stops the run.
+    ::raw();
+    ::noecho();
+    ::nonl();
+    ::keypad(stdscr, TRUE);
+    ::nodelay(stdscr, TRUE);
+    ::intrflush(stdscr, FALSE);
+    ::set_escdelay(escapeDelayMs);
+    ::leaveok(stdscr, FALSE);
+    bindWellKnownKeys();
+
+    bool colours = ::has_colors();
+    if (colours) ::start_color();
+    ColourDepth depth = terminal::colourDepthFor(colours, COLORS, COLOR_PAIRS);
+    for (const auto& p : terminal::pairsFor(depth)) ::init_pair(p.pair, p.fg, p.bg);
+    impl_->display.setDepth(depth);
+
+    prepareRawRestore(original);
+    installSignalHandlers();
+    rawRestore.armed = 1;
+}
+
+TerminalSession::~TerminalSession() {
+    if (!impl_) return;
+    impl_->finish();
+    sessionOpen = false;
+}
+
+Display& TerminalSession::display() { return impl_->display; }
+Keyboard& TerminalSession::keyboard() { return impl_->keyboard; }
+Clock& TerminalSession::clock() { return impl_->clock; }
+
+void TerminalSession::onHangup(std::function<void(int signal)> hook) { impl_->hangupHook = std::move(hook); }
+
+void TerminalSession::leave(const TextScreen& last) {
+    bool wasActive = impl_->active;
+    impl_->finish();
+    if (!wasActive) return;
+    for (const std::string& line : terminal::plainLines(last)) {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+}
 
 }  // namespace qx0z

@@ -2,6 +2,7 @@
 // decoded through terminfo, and the program's clock over the system's local time.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/platform.h"
@@ -11,6 +12,7 @@ namespace qx0z {
 class TerminalSession {
 public:
     // Takes over the terminal; restores it on every way out (destructor, signal, crash).
+    // Throws std::runtime_error when standard input and output are not a usable terminal.
     TerminalSession();
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
@@ -19,6 +21,12 @@ public:
     Display& display();
     Keyboard& keyboard();
     Clock& clock();
+
+    // SIGTERM, SIGHUP, SIGINT, or the terminal gone away (reported as SIGHUP): noticed by
+    // the next readKey or waitForInput, so `hook` runs on the program's own thread. The
+    // terminal has been given back by then; when the hook returns the program exits with
+    // status 128 + signal. Without a hook it simply exits so.
+    void onHangup(std::function<void(int signal)> hook);
 
     // Gives the terminal back, leaving `last` readable on the normal screen above the
     // shell's prompt (the farewell picture).

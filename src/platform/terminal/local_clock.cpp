@@ -1,0 +1,48 @@
+// The local time of day through clock_gettime and localtime_r, with the program's offset.
+#include "platform/terminal/local_clock.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace qx0z {
+
+namespace {
+
+constexpr double secondsPerDay = 86400.0;
+
+double machineSecondsSinceMidnight() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    ::localtime_r(&ts.tv_sec, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
+}
+
+// Two decimal digits at `at`, or -1.
+int twoDigits(std::string_view text, std::size_t at) {
+    char a = text[at], b = text[at + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+    return (a - '0') * 10 + (b - '0');
+}
+
+}  // namespace
+
+double LocalClock::secondsSinceMidnight() {
+    double s = std::fmod(machineSecondsSinceMidnight() + offset_, secondsPerDay);
+    return s < 0 ? s + secondsPerDay : s;
+}
+
+void LocalClock::sleep(int ms) {
+    if (ms <= 0) return;
+    timespec pause{ms / 1000, (ms % 1000) * 1'000'000L};
+    ::nanosleep(&pause, nullptr);
+}
+
+void LocalClock::setTimeOfDay(std::string_view hhmmss) {
+    if (hhmmss.size() != 8 || hhmmss[2] != ':' || hhmmss[5] != ':') return;
+    int h = twoDigits(hhmmss, 0), m = twoDigits(hhmmss, 3), s = twoDigits(hhmmss, 6);
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return;
+    offset_ = (h * 3600 + m * 60 + s) - machineSecondsSinceMidnight();
+}
+
+}  // namespace qx0z

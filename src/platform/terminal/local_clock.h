@@ -1,0 +1,24 @@
+// The program's clock on a real machine: the local time of day with its fractions, plus
+// an offset of the program's own that setting the time moves (the machine's clock is
+// never touched).
+#pragma once
+
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace qx0z {
+
+class LocalClock : public Clock {
+public:
+    double secondsSinceMidnight() override;
+    // Ends early when a signal arrives; the callers watch the clock, not the pause.
+    void sleep(int ms) override;
+    // "HH:MM:SS" with hours 00..23; any other text leaves the clock as it was.
+    void setTimeOfDay(std::string_view hhmmss) override;
+
+private:
+    double offset_ = 0;  // the program's time of day minus the machine's, in seconds
+};
+
+}  // namespace qx0z
