@@ -60,6 +60,18 @@ public:
     virtual std::string readFile(std::string_view dosName, std::size_t maxBytes) = 0;
     // Replaces the file by `bytes` so that a failure leaves any old file as it was.
     virtual void writeFile(std::string_view dosName, std::string_view bytes) = 0;
+    // Makes a new file of `bytes`, never replacing one: an existing file gives error 58.
+    // The plain form tests first; a real file system makes it one step.
+    virtual void createFile(std::string_view dosName, std::string_view bytes) {
+        try {
+            probe(dosName);
+        } catch (const PlatformError& failure) {
+            if (failure.code() != fileNotFound) throw;
+            writeFile(dosName, bytes);
+            return;
+        }
+        throw PlatformError(fileAlreadyExists);
+    }
     struct Listing {
         std::string directory;           // the current directory, DOS style
         std::vector<std::string> names;  // "NAME    .EXT"

@@ -190,37 +190,11 @@ public:
 
     // The bytes go to a new file beside the old one, reach the disk, and only then take
     // the old name: a failure at any point leaves the old file exactly as it was.
-    void writeFile(std::string_view dosName, std::string_view bytes) override {
-        Place place = resolve(dosName);
-        std::string target = place.folder + "/" + (place.entry.empty() ? place.typed : place.entry);
-        struct stat old {};
-        bool replacing = ::stat(target.c_str(), &old) == 0;
-        if (replacing) {
-            if (S_ISDIR(old.st_mode)) fail(pathFileAccessError);
-            if (::access(target.c_str(), W_OK) != 0) failErrno();
-        }
+    void writeFile(std::string_view dosName, std::string_view bytes) override { store(dosName, bytes, true); }
 
-        std::string temporary;
-        int raw = -1;
-        for (int attempt = 0; raw < 0; ++attempt) {
-            temporary =
-                place.folder + "/.qx0z-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_) + ".tmp";
-            raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (raw < 0 && (errno != EEXIST || attempt >= 100)) failErrno();
-        }
-        Descriptor fd(raw);
-        try {
-            if (replacing) (void)::fchmod(fd.get(), old.st_mode & 07777);
-            writeAll(fd.get(), bytes);
-            if (::fsync(fd.get()) != 0) failErrno();
-            if (fd.close() != 0) failErrno();
-            if (::rename(temporary.c_str(), target.c_str()) != 0) failErrno();
-        } catch (...) {
-            ::unlink(temporary.c_str());
-            throw;
-        }
-        syncFolder(place.folder);
-    }
+    // link() gives the name only when no file has it, so a file made meanwhile by
+    // anyone else is never replaced either.
+    void createFile(std::string_view dosName, std::string_view bytes) override { store(dosName, bytes, false); }
 
     Listing list(std::string_view pattern) override {
         Place place = resolve(pattern, true);
@@ -240,6 +214,47 @@ public:
     }
 
 private:
+    void store(std::string_view dosName, std::string_view bytes, bool replace) {
+        Place place = resolve(dosName);
+        std::string target = place.folder + "/" + (place.entry.empty() ? place.typed : place.entry);
+        struct stat old {};
+        bool replacing = ::stat(target.c_str(), &old) == 0;
+        if (replacing && !replace) fail(fileAlreadyExists);
+        if (replacing) {
+            if (S_ISDIR(old.st_mode)) fail(pathFileAccessError);
+            if (::access(target.c_str(), W_OK) != 0) failErrno();
+        }
+
+        std::string temporary;
+        int raw = -1;
+        for (int attempt = 0; raw < 0; ++attempt) {
+            temporary =
+                place.folder + "/.qx0z-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_) + ".tmp";
+            raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (raw < 0 && (errno != EEXIST || attempt >= 100)) failErrno();
+        }
+        Descriptor fd(raw);
+        try {
+            if (replacing) (void)::fchmod(fd.get(), old.st_mode & 07777);
+            writeAll(fd.get(), bytes);
+            if (::fsync(fd.get()) != 0) failErrno();
+            if (fd.close() != 0) failErrno();
+            if (replace) {
+                if (::rename(temporary.c_str(), target.c_str()) != 0) failErrno();
+            } else {
+                if (::link(temporary.c_str(), target.c_str()) != 0) {
+                    if (errno == EEXIST) fail(fileAlreadyExists);
+                    failErrno();
+                }
+                ::unlink(temporary.c_str());
+            }
+        } catch (...) {
+            ::unlink(temporary.c_str());
+            throw;
+        }
+        syncFolder(place.folder);
+    }
+
     struct Place {
         std::string folder;     // the real folder
         std::string dosFolder;  // the same as DOS shows it: "C:\FD"
