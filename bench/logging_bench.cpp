@@ -21,7 +21,7 @@ constexpr std::string_view presentCall = "W1AW";
 class NoDisk : public FileSystem {
 public:
     void probe(std::string_view) override {}
-    std::string readLine(std::string_view) override { return {}; }
+    std::string readFile(std::string_view, std::size_t) override { return {}; }
     void writeFile(std::string_view, std::string_view) override {}
     Listing list(std::string_view) override { return {}; }
 };

@@ -81,7 +81,7 @@ public:
 class NoFiles : public FileSystem {
 public:
     void probe(std::string_view) override {}
-    std::string readLine(std::string_view) override { return {}; }
+    std::string readFile(std::string_view, std::size_t) override { return {}; }
     void writeFile(std::string_view, std::string_view) override {}
     Listing list(std::string_view) override { return {}; }
 };

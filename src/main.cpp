@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/rescue.h"
 #include "platform/devices.h"
 #include "platform/options.h"
 #include "platform/terminal/terminal.h"
@@ -45,6 +46,16 @@ int main(int argc, char** argv) {
     Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
                       options.textStorage ? options.textStorage : defaultTextStorage);
     System sys(platform);
+    // Closing the window or shutting down must not lose the log. The hook runs on this
+    // thread between keys, after the terminal has been given back.
+    terminal->onHangup([&sys](int) {
+        if (!holdsWork(sys)) return;
+        if (auto name = writeRescueFile(sys))
+            std::printf("qx0z: the log was saved to %s\n", name->c_str());
+        else
+            std::printf("qx0z: the log could not be saved\n");
+        std::fflush(stdout);
+    });
     startUp(sys);
     runProgram(sys);
     terminal->leave(platform.screen);

@@ -186,7 +186,7 @@ TEST(WavSpeaker, AnUnknownKeyOnTheMainMenuWritesTuneKeyRejected) {
     class NoDisk : public FileSystem {
     public:
         void probe(std::string_view) override { throw PlatformError(diskNotReady); }
-        std::string readLine(std::string_view) override { throw PlatformError(diskNotReady); }
+        std::string readFile(std::string_view, std::size_t) override { throw PlatformError(diskNotReady); }
         void writeFile(std::string_view, std::string_view) override { throw PlatformError(diskNotReady); }
         Listing list(std::string_view) override { throw PlatformError(diskNotReady); }
     };

@@ -3,6 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/posix/posix_file_system.h"
+
 namespace qx0z::test {
 
 namespace {
@@ -10,7 +18,7 @@ namespace {
 class NoDisk : public FileSystem {
 public:
     void probe(std::string_view) override { throw PlatformError(diskNotReady); }
-    std::string readLine(std::string_view) override { throw PlatformError(diskNotReady); }
+    std::string readFile(std::string_view, std::size_t) override { throw PlatformError(diskNotReady); }
     void writeFile(std::string_view, std::string_view) override { throw PlatformError(diskNotReady); }
     Listing list(std::string_view) override { throw PlatformError(diskNotReady); }
 };
@@ -18,6 +26,13 @@ public:
 
 Harness::Harness(std::uint32_t textStorage)
     : files(std::make_unique<NoDisk>()),
+      platform(display, keyboard, clock, speaker, *files, printer, textStorage),
+      sys(platform) {
+    sys.startupFreeSpace = freeTextSpace(sys);
+}
+
+Harness::Harness(std::unique_ptr<FileSystem> fileSystem, std::uint32_t textStorage)
+    : files(std::move(fileSystem)),
       platform(display, keyboard, clock, speaker, *files, printer, textStorage),
       sys(platform) {
     sys.startupFreeSpace = freeTextSpace(sys);
@@ -81,6 +96,66 @@ std::vector<std::string> Harness::tunes() {
 void Harness::clearTunes() {
     std::lock_guard lock(speaker.mutex);
     tunesSeen_ = speaker.played.size();
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qx0z-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder";
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempFolder::put(std::string_view name, std::string_view bytes) const {
+    std::ofstream out(pathOf(name), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) ADD_FAILURE() << "cannot write " << pathOf(name);
+}
+
+std::optional<std::string> TempFolder::bytesOf(std::string_view name) const {
+    std::ifstream in(pathOf(name), std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> TempFolder::names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::unique_ptr<FileSystem> onDisk(const TempFolder& folder) {
+    return makePosixFileSystem({.root = folder.path(), .drives = {}, .write = nullptr});
+}
+
+namespace {
+void failIfSet(const std::atomic<int>& code) {
+    if (int c = code.load(); c != 0) throw PlatformError(c);
+}
+}  // namespace
+
+void FaultyFileSystem::probe(std::string_view dosName) {
+    failIfSet(probeFails);
+    inner_->probe(dosName);
+}
+
+std::string FaultyFileSystem::readFile(std::string_view dosName, std::size_t maxBytes) {
+    failIfSet(readFails);
+    return inner_->readFile(dosName, maxBytes);
+}
+
+void FaultyFileSystem::writeFile(std::string_view dosName, std::string_view bytes) {
+    failIfSet(writeFails);
+    inner_->writeFile(dosName, bytes);
+}
+
+FileSystem::Listing FaultyFileSystem::list(std::string_view pattern) {
+    failIfSet(listFails);
+    return inner_->list(pattern);
 }
 
 }  // namespace qx0z::test

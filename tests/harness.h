@@ -2,8 +2,10 @@
 // thread; each press() types one key and returns once the program waits again.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -22,6 +24,8 @@ namespace qx0z::test {
 class Harness {
 public:
     explicit Harness(std::uint32_t textStorage = defaultTextStorage);
+    // With this file system instead of the one without a disk (see TempFolder, onDisk).
+    explicit Harness(std::unique_ptr<FileSystem> fileSystem, std::uint32_t textStorage = defaultTextStorage);
     ~Harness();
 
     // Runs the program from `first` until it waits for a key. With `startUp`, the whole
@@ -59,6 +63,46 @@ private:
     void settle();
     std::thread program_;
     std::size_t tunesSeen_ = 0;
+};
+
+// A fresh folder under the temporary directory, removed with all it holds at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string pathOf(std::string_view name) const { return path_ + "/" + std::string(name); }
+    // Writes a file (`name` may hold "/" for a sub-folder that exists).
+    void put(std::string_view name, std::string_view bytes) const;
+    // The bytes of a file; nothing when there is no such file.
+    std::optional<std::string> bytesOf(std::string_view name) const;
+    // Every entry of the folder (hidden ones too), sorted.
+    std::vector<std::string> names() const;
+
+private:
+    std::string path_;
+};
+
+// The real POSIX file system with the folder as drive C:.
+std::unique_ptr<FileSystem> onDisk(const TempFolder& folder);
+
+// Another file system whose operations a test can make fail with a given code: each
+// set code is thrown by every call of that operation until it is set back to 0.
+class FaultyFileSystem : public FileSystem {
+public:
+    explicit FaultyFileSystem(std::unique_ptr<FileSystem> inner) : inner_(std::move(inner)) {}
+    void probe(std::string_view dosName) override;
+    std::string readFile(std::string_view dosName, std::size_t maxBytes) override;
+    void writeFile(std::string_view dosName, std::string_view bytes) override;
+    Listing list(std::string_view pattern) override;
+
+    std::atomic<int> probeFails{0}, readFails{0}, writeFails{0}, listFails{0};
+
+private:
+    std::unique_ptr<FileSystem> inner_;
 };
 
 // Expected colours of a cell, for comparisons in tests.

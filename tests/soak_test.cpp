@@ -1,5 +1,5 @@
 // A seeded stream of random keys through every screen, with a random clock, failing
-// devices and small text budgets. After every key the program must still be inside its
+// disks and printers and small text budgets. After every key the program must still be inside its
 // screens and the log must be whole. QX0Z_SOAK_KEYS and QX0Z_SOAK_SEED make a long run.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@ std::vector<WeightedKey> keyAlphabet() {
         {keys::Right, 8},  {keys::F1, 6},    {keys::F2, 5},     {keys::F3, 6},     {keys::F10, 3},
         {keys::Space, 6},  {keys::Backspace, 5}, {"/", 2},      {"\x03", 1},       {keys::extended(62), 1},
         {keys::extended(71), 1}, {"\t", 1},  {"y", 2},          {"n", 2},          {"-", 1},
+        {"\\", 1},        {":", 1},
     };
     for (char c = '0'; c <= '9'; ++c) keys.push_back({std::string(1, c), 4});
     for (char c = 'A'; c <= 'Z'; ++c) keys.push_back({std::string(1, c), 2});
@@ -74,9 +75,13 @@ TEST(Soak, RandomKeysKeepTheProgramInItsScreensAndTheLogWhole) {
     std::uniform_int_distribution<int> percent(0, 99);
     const std::uint32_t budgets[] = {1400, 2000, 3000, 5000, 20000, defaultTextStorage};
 
+    const int diskFailures[] = {53, 57, 61, 64, 67, 68, 70, 71, 72, 76, 7, 99};
+    TempFolder folder;
     long step = 0;
     while (step < totalKeys) {
-        Harness h(budgets[random() % std::size(budgets)]);
+        auto disk = std::make_unique<FaultyFileSystem>(onDisk(folder));
+        FaultyFileSystem& faults = *disk;
+        Harness h(std::move(disk), budgets[random() % std::size(budgets)]);
         h.clock.set(random() % 86400);
         h.start(Next::mainMenu, percent(random) < 10);
         while (step < totalKeys) {
@@ -85,6 +90,8 @@ TEST(Soak, RandomKeysKeepTheProgramInItsScreensAndTheLogWhole) {
             if (roll < 3) h.clock.set(random() % 86400);
             else if (roll < 6) h.wait((random() % 2000) / 1000.0);
             h.printer.failWith = percent(random) < 5 ? std::vector<int>{24, 25, 27, 57, 68, 7, 99}[random() % 7] : 0;
+            for (std::atomic<int>* fault : {&faults.probeFails, &faults.readFails, &faults.writeFails, &faults.listFails})
+                *fault = percent(random) < 4 ? diskFailures[random() % std::size(diskFailures)] : 0;
             bool onExitScreen = h.textAt(8, 2, 38) == "║            EXIT TO DOS            ║░";
             std::string key = alphabet[pick(random)].key;
             if (onExitScreen && key == keys::F10 && percent(random) < 80) key = keys::Esc;
@@ -97,6 +104,7 @@ TEST(Soak, RandomKeysKeepTheProgramInItsScreensAndTheLogWhole) {
             if (::testing::Test::HasFatalFailure()) return;
         }
     }
+    RecordProperty("files", std::to_string(folder.names().size()));
     RecordProperty("keys", std::to_string(totalKeys));
     RecordProperty("seed", std::to_string(seed));
 }

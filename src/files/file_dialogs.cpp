@@ -1,9 +1,237 @@
-// Placeholder until this screen is built: returns at once.
+// LOAD FILE and SAVE FILE: the confirmation, the read that replaces the log only when
+// the file holds one, the overwrite question and the replacing write.
 #include "files/file_dialogs.h"
+
+#include "files/file_dialog_parts.h"
+#include "files/log_file_list.h"
+#include "log/log_file.h"
+#include "log/log_header.h"
+#include "platform/cp437.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "ui/tunes.h"
 
 namespace qx0z {
 
-Next runLoadDialog(System&) { return Next::mainMenu; }
-Next runSaveDialog(System&) { return Next::logScreen; }
+namespace {
+
+constexpr std::string_view panelDivider = "├────────────────────────────────┤"_cp;
+
+std::string fileNameOf(const std::string& name) { return name + std::string(logFileExtension); }
+
+// Polls until Enter (true) or Esc (false); every other key is refused.
+bool enterOrEsc(System& sys) {
+    flushKeys(sys);
+    for (;;) {
+        std::string key = nextKey(sys);
+        if (key == keys::Enter) return true;
+        if (key == keys::Esc) return false;
+        playTune(sys, Tune::keyRejected);
+    }
+}
+
+bool confirmLoad(System& sys) {
+    playTune(sys, Tune::keyAccepted);
+    setColours(sys, pair2);
+    writeAt(sys, 14, 5, " Existing log data              ");
+    setColours(sys, pair2, Look::blink);
+    writeAt(sys, 14, 24, "WILL BE LOST");
+    setColours(sys, pair2);
+    writeAt(sys, 15, 4, panelDivider);
+    writeAt(sys, 16, 5, " ESC·abort             ·OK/LOAD "_cp);
+    locate(sys, 16, 26);
+    drawEnterSymbol(sys);
+    return enterOrEsc(sys);
+}
+
+// The line read is not a log: the box over the dialog, until a key.
+void showCorruptFileMessage(System& sys) {
+    playTune(sys, Tune::keyRejected);
+    playTune(sys, Tune::keyRejected);
+    setColours(sys, pair2);
+    writeAt(sys, 13, 4, " ╔══════════════════════════════╗ "_cp);
+    writeAt(sys, 14, 4, " ║     Corrupt data in file     ║░"_cp);
+    writeAt(sys, 15, 4, " ║              or              ║░"_cp);
+    writeAt(sys, 16, 4, " ║        Not a log file        ║░"_cp);
+    writeAt(sys, 17, 4, " ║                              ║░"_cp);
+    writeAt(sys, 18, 5, "║                              ║░"_cp);
+    writeAt(sys, 19, 5, "╟──────────────────────────────╢░"_cp);
+    writeAt(sys, 20, 5, "║  Strike any key to continue  ║░"_cp);
+    writeAt(sys, 21, 5, "╚══════════════════════════════╝░"_cp);
+    writeAt(sys, 22, 6, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
+    setColours(sys, pair2, Look::blink);
+    writeAt(sys, 18, 9, "*** FILE  NOT LOADED ***");
+    setColours(sys, pair2);
+    waitForKey(sys);
+    playTune(sys, Tune::acknowledge);
+}
+
+enum class LoadResult { loaded, failed, notALog };
+
+// Reads and checks the whole file before anything in memory changes, so a failure of any
+// kind leaves the log, the parameters and the counters as they were.
+LoadResult loadLogFile(System& sys, const std::string& name) {
+    playTune(sys, Tune::keyAccepted);
+    blankPanel(sys);
+    drawBanner(sys, Banner::checkingDisk);
+    setColours(sys, pair1);
+    locate(sys, 20, 1);
+
+    // The new text takes the old one's place in the text storage.
+    std::size_t room = std::size_t{freeTextSpace(sys)} + sys.log.logText.size();
+    std::string bytes;
+    try {
+        bytes = sys.platform.files.readFile(fileNameOf(name), room + 1);
+    } catch (const PlatformError& failure) {
+        showDialogError(sys, loadDialogLook, failure.code());
+        return LoadResult::failed;
+    }
+
+    blankMessageRows(sys);
+    locate(sys, 20, 1);
+    blankPanel(sys);
+    drawBanner(sys, Banner::loadingFile);
+
+    std::optional<std::string_view> line = logFileLine(bytes);
+    int failure = !line ? inputPastEnd : line->size() > room ? outOfTextStorage : 0;
+    if (failure != 0) {
+        showDialogError(sys, loadDialogLook, failure);
+        return LoadResult::failed;
+    }
+    std::optional<LogHeaderValues> header = parseLogHeader(*line, sys.stationParameters.powerMultiplier);
+    if (!header) {
+        showCorruptFileMessage(sys);
+        return LoadResult::notALog;
+    }
+    sys.log = logFromLoadedLine(LogText(*line), header->bandModeCounts);
+    sys.stationParameters = header->stationParameters;
+    sys.lastFileName = name;
+    playTune(sys, Tune::success);
+
+    setColours(sys, pair3);
+    writeAt(sys, 5, 1, std::string(39, ' '));
+    drawTitleLine(sys, 5, true);
+    setColours(sys, pair2);
+    writeAt(sys, 14, 5, "     ***  FILE  LOADED  ***     ");
+    writeAt(sys, 15, 4, panelDivider);
+    writeAt(sys, 16, 5, "     Strike any key to exit     ");
+    waitForKey(sys);
+    playTune(sys, Tune::keyAccepted);
+    return LoadResult::loaded;
+}
+
+bool confirmOverwrite(System& sys) {
+    playTune(sys, Tune::acknowledge);
+    blankMessageRows(sys);
+    setColours(sys, pair2);
+    writeAt(sys, 14, 5, "                     overwrite? ");
+    setColours(sys, pair2, Look::blink);
+    writeAt(sys, 14, 6, "FILE ALREADY EXISTS");
+    setColours(sys, pair2);
+    writeAt(sys, 15, 4, panelDivider);
+    writeAt(sys, 16, 5, " ESC·abort            ·YES/SAVE "_cp);
+    locate(sys, 16, 25);
+    drawEnterSymbol(sys);
+    if (!enterOrEsc(sys)) return false;
+    playTune(sys, Tune::keyAccepted);
+    return true;
+}
+
+// The write phase: the header takes the current parameters and counters, and the file
+// is replaced as a whole (a failure leaves any old file as it was).
+bool writeLogFile(System& sys, const std::string& name) {
+    blankMessageRows(sys);
+    locate(sys, 20, 1);
+    blankPanel(sys);
+    drawBanner(sys, Banner::savingFile);
+    buildLogHeader(sys.log.logText, sys.stationParameters, sys.log.bandModeCounts);
+    try {
+        sys.platform.files.writeFile(fileNameOf(name), logFileBytes(sys.log.logText));
+    } catch (const PlatformError& failure) {
+        showDialogError(sys, saveDialogLook, failure.code());
+        return false;
+    }
+    sys.lastFileName = name;
+    playTune(sys, Tune::success);
+
+    setColours(sys, pair2);
+    writeAt(sys, 14, 5, "      ***  FILE SAVED  ***      ");
+    writeAt(sys, 15, 4, panelDivider);
+    writeAt(sys, 16, 5, std::string(32, ' '));
+    setColours(sys, pair2, Look::blink);
+    writeAt(sys, 16, 15, "Please wait!");
+    setColours(sys, pair2);
+    for (int i = 0; i < 6; ++i) pauseShort(sys);
+    return true;
+}
+
+// The existence test, the question when the file is there, and the write. False when
+// the operator goes on editing.
+bool saveLogFile(System& sys, const std::string& name) {
+    playTune(sys, Tune::keyAccepted);
+    blankPanel(sys);
+    drawBanner(sys, Banner::checkingDisk);
+    setColours(sys, pair1);
+    locate(sys, 20, 1);
+    try {
+        sys.platform.files.probe(fileNameOf(name));
+    } catch (const PlatformError& failure) {
+        // No such file is the usual case: straight on with the write, without a word.
+        if (failure.code() == fileNotFound) return writeLogFile(sys, name);
+        showDialogError(sys, saveDialogLook, failure.code());
+        return false;
+    }
+    if (!confirmOverwrite(sys)) {
+        drawFileDialog(sys, saveDialogLook, name, false);
+        return false;
+    }
+    return writeLogFile(sys, name);
+}
+
+}  // namespace
+
+Next runLoadDialog(System& sys) {
+    std::string name = sys.lastFileName.substr(0, maxFileNameLength);
+    drawFileDialog(sys, loadDialogLook, name, true);
+    for (;;) {
+        switch (runFileNameEditor(sys, name)) {
+        case EditorExit::escape: return Next::mainMenu;
+        case EditorExit::listFiles:
+            playTune(sys, Tune::keyAccepted);
+            showLogFileList(sys);
+            drawFileDialog(sys, loadDialogLook, name, true);
+            break;
+        case EditorExit::enter:
+            if (!confirmLoad(sys)) {
+                drawFileDialog(sys, loadDialogLook, name, false);
+                break;
+            }
+            switch (loadLogFile(sys, name)) {
+            case LoadResult::loaded: return Next::mainMenu;
+            case LoadResult::notALog: drawFileDialog(sys, loadDialogLook, name, true); break;
+            case LoadResult::failed: break;
+            }
+            break;
+        }
+    }
+}
+
+Next runSaveDialog(System& sys) {
+    std::string name = sys.lastFileName.substr(0, maxFileNameLength);
+    drawFileDialog(sys, saveDialogLook, name, true);
+    for (;;) {
+        switch (runFileNameEditor(sys, name)) {
+        case EditorExit::escape: return Next::logScreen;
+        case EditorExit::listFiles:
+            playTune(sys, Tune::keyAccepted);
+            showLogFileList(sys);
+            drawFileDialog(sys, saveDialogLook, name, true);
+            break;
+        case EditorExit::enter:
+            if (saveLogFile(sys, name)) return Next::logScreen;
+            break;
+        }
+    }
+}
 
 }  // namespace qx0z

@@ -24,6 +24,7 @@ struct StationParameters {
     int powerMultiplier = 5;
     std::array<int, bonusClaimCount> bonusClaims{};  // points, not flags
     int bonusTotal = 0;
+    friend bool operator==(const StationParameters&, const StationParameters&) = default;
 };
 
 // 1 for "·1500W", 2 for "··150W", 5 for "5W-BAT"; any other text keeps the old value.

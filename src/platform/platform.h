@@ -2,6 +2,7 @@
 // (operators) and a headless face (tests) implement. Nothing here knows the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,11 +55,23 @@ public:
     virtual ~FileSystem() = default;
     // Opens the file for reading and closes it again (existence test, drive probe).
     virtual void probe(std::string_view dosName) = 0;
-    // The first line of the file: the bytes before the first CR, or before a byte 26 or
-    // the end. An empty line throws error 62.
-    virtual std::string readLine(std::string_view dosName) = 0;
+    // The first `maxBytes` bytes of the file, or all of them when it is shorter. What
+    // the bytes mean (a line, its end) is the reader's business.
+    virtual std::string readFile(std::string_view dosName, std::size_t maxBytes) = 0;
     // Replaces the file by `bytes` so that a failure leaves any old file as it was.
     virtual void writeFile(std::string_view dosName, std::string_view bytes) = 0;
+    // Makes a new file of `bytes`, never replacing one: an existing file gives error 58.
+    // The plain form tests first; a real file system makes it one step.
+    virtual void createFile(std::string_view dosName, std::string_view bytes) {
+        try {
+            probe(dosName);
+        } catch (const PlatformError& failure) {
+            if (failure.code() != fileNotFound) throw;
+            writeFile(dosName, bytes);
+            return;
+        }
+        throw PlatformError(fileAlreadyExists);
+    }
     struct Listing {
         std::string directory;           // the current directory, DOS style
         std::vector<std::string> names;  // "NAME    .EXT"

@@ -13,6 +13,7 @@ enum PlatformErrorCode : int {
     deviceFault = 25,
     printerOutOfPaper = 27,
     fileNotFound = 53,
+    fileAlreadyExists = 58,
     deviceIoError = 57,
     diskFull = 61,
     inputPastEnd = 62,

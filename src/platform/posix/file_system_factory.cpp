@@ -1,18 +1,12 @@
-// Placeholder file system: every access reports a drive that is not ready.
+// The file system of the program: the working directory as drive C:, and the drives
+// that --drive maps.
 #include "platform/devices.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace qx0z {
 
-namespace {
-class NoFileSystem : public FileSystem {
-public:
-    void probe(std::string_view) override { throw PlatformError(diskNotReady); }
-    std::string readLine(std::string_view) override { throw PlatformError(diskNotReady); }
-    void writeFile(std::string_view, std::string_view) override { throw PlatformError(diskNotReady); }
-    Listing list(std::string_view) override { throw PlatformError(diskNotReady); }
-};
-}  // namespace
-
-std::unique_ptr<FileSystem> makeFileSystem(const PlatformOptions&) { return std::make_unique<NoFileSystem>(); }
+std::unique_ptr<FileSystem> makeFileSystem(const PlatformOptions& options) {
+    return makePosixFileSystem({.root = "", .drives = options.drives, .write = nullptr});
+}
 
 }  // namespace qx0z

@@ -1,0 +1,23 @@
+// Writing and reading the one line of a log file.
+#include "log/log_file.h"
+
+namespace qx0z {
+
+std::string logFileBytes(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() + 3);
+    bytes += text;
+    bytes += "\r\n";
+    bytes += endOfFileMark;
+    return bytes;
+}
+
+std::optional<std::string_view> logFileLine(std::string_view bytes) {
+    constexpr char ends[] = {'\r', endOfFileMark};
+    std::size_t end = bytes.find_first_of(std::string_view(ends, sizeof ends));
+    if (end == std::string_view::npos) end = bytes.size();
+    if (end == 0 && (bytes.empty() || bytes[0] == endOfFileMark)) return std::nullopt;
+    return bytes.substr(0, end);
+}
+
+}  // namespace qx0z

@@ -1,0 +1,22 @@
+// The bytes of a log file: the whole log text as one line, CR LF, and the end-of-file
+// mark 26. Reading takes the one line back out of whatever a file holds.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qx0z {
+
+inline constexpr std::string_view logFileExtension = ".FDD";
+inline constexpr char endOfFileMark = 26;
+
+// The text, then CR LF and the end-of-file mark.
+std::string logFileBytes(std::string_view text);
+
+// The bytes before the first CR, or before the first end-of-file mark or the end when no
+// CR comes first. Nothing when not one byte comes before the end or the mark: such a
+// file cannot be read at all. A file that begins with CR holds an empty line.
+std::optional<std::string_view> logFileLine(std::string_view bytes);
+
+}  // namespace qx0z

@@ -1,0 +1,189 @@
+// DOS-style names on the real file system, in a temporary folder: drives, folders, case,
+// failures as error codes, the replacing write and the listing.
+#include "platform/posix/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "harness.h"
+
+namespace qx0z::test {
+namespace {
+
+// The code a call throws, 0 when it succeeds.
+template <typename F>
+int codeOf(F&& call) {
+    try {
+        call();
+    } catch (const PlatformError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+class PosixFiles : public ::testing::Test {
+protected:
+    PosixFiles() {
+        folder.put("day1.fdd", "one");
+        std::filesystem::create_directory(folder.pathOf("sub"));
+        folder.put("sub/Day2.Fdd", "two");
+        std::filesystem::create_directory(folder.pathOf("FOLDER.FDD"));
+    }
+    std::unique_ptr<FileSystem> withConfig(PosixFileSystemConfig config) {
+        config.root = folder.path();
+        return makePosixFileSystem(std::move(config));
+    }
+    TempFolder folder;
+    std::unique_ptr<FileSystem> files = onDisk(folder);
+};
+
+TEST_F(PosixFiles, NamesFindTheirFilesOrFailWithTheirCode) {
+    struct Case {
+        std::string name;
+        int code;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"DAY1.FDD", 0, "one"},
+        {"day1.fdd", 0, "one"},
+        {"C:DAY1.FDD", 0, "one"},
+        {"c:\\DAY1.FDD", 0, "one"},
+        {"\\DAY1.FDD", 0, "one"},
+        {"SUB\\DAY2.FDD", 0, "two"},
+        {"C:\\SUB\\DAY2.FDD", 0, "two"},
+        {"MISSING.FDD", fileNotFound, ""},
+        {"A:DAY1.FDD", deviceUnavailable, ""},
+        {"NOSUCH\\DAY1.FDD", pathNotFound, ""},
+        {"DAY1.FDD\\X.FDD", pathNotFound, ""},  // a file is no folder
+        {".FDD", badFileName, ""},              // the empty name
+        {"SUB\\\\DAY2.FDD", badFileName, ""},
+        {"SUB\\", badFileName, ""},
+        {"..\\DAY1.FDD", badFileName, ""},
+        {"SUB\\..\\DAY1.FDD", badFileName, ""},
+        {"C:B:C.FDD", badFileName, ""},
+        {"1:DAY1.FDD", badFileName, ""},
+        {"*.FDD", badFileName, ""},
+        {std::string(300, 'A') + ".FDD", badFileName, ""},
+        {"FOLDER.FDD", pathFileAccessError, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        EXPECT_EQ(codeOf([&] { bytes = files->readFile(c.name, 1000); }), c.code);
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(codeOf([&] { files->probe(c.name); }), c.code);
+    }
+}
+
+TEST_F(PosixFiles, TheExactSpellingWinsOverOthersThatDifferInCase) {
+    folder.put("DAY1.FDD", "upper");
+    folder.put("Day1.fdd", "mixed");
+    EXPECT_EQ(files->readFile("DAY1.FDD", 100), "upper");
+    EXPECT_EQ(files->readFile("Day1.fdd", 100), "mixed");
+    EXPECT_EQ(files->readFile("dAY1.FDD", 100), "upper");  // of the others, "DAY1.FDD" sorts first
+    EXPECT_EQ(files->readFile("day1.fdd", 100), "one");
+}
+
+TEST_F(PosixFiles, ReadingStopsAtTheLimit) {
+    folder.put("big.fdd", std::string(200000, 'b'));
+    EXPECT_EQ(files->readFile("BIG.FDD", 5), "bbbbb");
+    EXPECT_EQ(files->readFile("BIG.FDD", 1 << 20).size(), 200000u);
+}
+
+TEST_F(PosixFiles, MappedDrivesStandForTheirFolders) {
+    TempFolder other;
+    other.put("log.fdd", "elsewhere");
+    auto mapped =
+        withConfig({.root = "", .drives = {{'A', other.path()}, {'B', other.pathOf("gone")}}, .write = nullptr});
+    EXPECT_EQ(mapped->readFile("A:LOG.FDD", 100), "elsewhere");
+    EXPECT_EQ(mapped->readFile("a:\\LOG.FDD", 100), "elsewhere");
+    EXPECT_EQ(mapped->readFile("DAY1.FDD", 100), "one");
+    EXPECT_EQ(codeOf([&] { mapped->probe("B:LOG.FDD"); }), diskNotReady);
+    EXPECT_EQ(codeOf([&] { mapped->probe("D:LOG.FDD"); }), deviceUnavailable);
+    mapped->writeFile("A:NEW.FDD", "new");
+    EXPECT_EQ(other.bytesOf("NEW.FDD"), "new");
+}
+
+TEST_F(PosixFiles, WritingReplacesTheFileTheNameMeans) {
+    chmod(folder.pathOf("day1.fdd").c_str(), 0640);
+    files->writeFile("DAY1.FDD", "replaced");
+    files->writeFile("SUB\\DAY2.FDD", "also");
+    files->writeFile("NEW.FDD", "fresh");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"FOLDER.FDD", "NEW.FDD", "day1.fdd", "sub"}));
+    EXPECT_EQ(folder.bytesOf("day1.fdd"), "replaced");
+    EXPECT_EQ(folder.bytesOf("sub/Day2.Fdd"), "also");
+    EXPECT_EQ(folder.bytesOf("NEW.FDD"), "fresh");
+    struct stat st {};
+    ASSERT_EQ(stat(folder.pathOf("day1.fdd").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(codeOf([&] { files->writeFile("FOLDER.FDD", "x"); }), pathFileAccessError);
+    EXPECT_EQ(codeOf([&] { files->writeFile("NOSUCH\\NEW.FDD", "x"); }), pathNotFound);
+}
+
+TEST_F(PosixFiles, AFailedWriteLeavesTheOldFileByteForByte) {
+    // The disk fills up halfway through the bytes.
+    int calls = 0;
+    auto full = withConfig({.root = "", .drives = {}, .write = [&](int fd, const void* data, std::size_t size) -> long {
+                                if (++calls == 1) return static_cast<long>(::write(fd, data, size / 2));
+                                errno = ENOSPC;
+                                return -1;
+                            }});
+    EXPECT_EQ(codeOf([&] { full->writeFile("DAY1.FDD", "a much longer text than before"); }), diskFull);
+    EXPECT_EQ(folder.bytesOf("day1.fdd"), "one");
+    calls = 0;
+    EXPECT_EQ(codeOf([&] { full->writeFile("NEW.FDD", "a new file"); }), diskFull);
+    // Neither the half-written bytes nor a new file stay behind.
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"FOLDER.FDD", "day1.fdd", "sub"}));
+}
+
+TEST_F(PosixFiles, WriteProtectionIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+    chmod(folder.pathOf("day1.fdd").c_str(), 0444);
+    EXPECT_EQ(codeOf([&] { files->writeFile("DAY1.FDD", "x"); }), permissionDenied);
+    chmod(folder.pathOf("sub").c_str(), 0555);
+    EXPECT_EQ(codeOf([&] { files->writeFile("SUB\\NEW.FDD", "x"); }), permissionDenied);
+    chmod(folder.pathOf("sub").c_str(), 0755);
+    EXPECT_EQ(folder.bytesOf("day1.fdd"), "one");
+}
+
+TEST_F(PosixFiles, ListingShowsEveryCaseOfTheExtensionLikeDos) {
+    folder.put("DAY2.FDD", "");
+    folder.put("Day3.Fdd", "");
+    folder.put("FIELDDAY2024.fdd", "");
+    folder.put("notes.txt", "");
+    folder.put(".hidden.fdd", "");
+    FileSystem::Listing listing = files->list("*.FDD");
+    EXPECT_EQ(listing.directory, "C:\\");
+    EXPECT_EQ(listing.names,
+              (std::vector<std::string>{"DAY1    .FDD", "DAY2    .FDD", "DAY3    .FDD", "FIELDDAY2024.FDD"}));
+    EXPECT_GT(listing.freeBytes, 0u);
+
+    listing = files->list("SUB\\*.FDD");
+    EXPECT_EQ(listing.directory, "C:\\SUB");
+    EXPECT_EQ(listing.names, std::vector<std::string>{"DAY2    .FDD"});
+    EXPECT_EQ(codeOf([&] { files->list("*.TXT2"); }), fileNotFound);
+}
+
+TEST(PosixErrors, ErrnoValuesMapToTheirCodes) {
+    struct Case {
+        int errnoValue;
+        int code;
+    };
+    const Case cases[] = {
+        {ENOENT, fileNotFound}, {ENOTDIR, pathNotFound},   {ENAMETOOLONG, badFileName}, {ENOSPC, diskFull},
+        {EDQUOT, diskFull},     {EROFS, permissionDenied}, {EACCES, permissionDenied},  {EPERM, permissionDenied},
+        {EMFILE, tooManyFiles}, {ENFILE, tooManyFiles},    {EIO, deviceIoError},        {EISDIR, pathFileAccessError},
+        {ENOMEM, outOfMemory},  {EPROTO, deviceIoError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errnoValue);
+        EXPECT_EQ(platformErrorForErrno(c.errnoValue), c.code);
+    }
+}
+
+}  // namespace
+}  // namespace qx0z::test
