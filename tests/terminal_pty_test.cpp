@@ -71,6 +71,7 @@ public:
     PtyProgram& operator=(const PtyProgram&) = delete;
 
     bool started() const { return pid_ > 0; }
+    const std::filesystem::path& folder() const { return folder_; }
 
     // Reads what the program writes until `text` has come; "" reads for `within`.
     bool waitForOutput(const std::string& text, Clock::duration within = deadline) {
@@ -169,11 +170,15 @@ void openLogScreen(PtyProgram& program) {
 
 // A frozen window or a stalled connection: the pty takes nothing more and the program
 // blocks in a write. SIGTERM (the machine shutting down) must still end it, through its
-// own way out, with the terminal's modes given back.
+// own way out: the logged QSO rescued, the terminal's modes given back.
 TEST(TerminalOnAPty, StalledTerminalStillEndsOnTermination) {
     PtyProgram program(true);
     ASSERT_TRUE(program.started());
     openLogScreen(program);
+    for (const char* key : {"K9XYZ", "\r", "\r"}) {
+        program.send(key);
+        ASSERT_TRUE(program.waitUntilWaiting());
+    }
     // Nobody reads any more; every new size makes the program draw the whole screen.
     auto end = Clock::now() + deadline;
     for (int i = 0; program.syscallWaitedIn() != SYS_write; ++i) {
@@ -189,6 +194,9 @@ TEST(TerminalOnAPty, StalledTerminalStillEndsOnTermination) {
     termios left = program.modes();
     EXPECT_EQ(left.c_lflag & (ECHO | ICANON | ISIG), program.original().c_lflag & (ECHO | ICANON | ISIG));
     EXPECT_EQ(left.c_iflag & (ICRNL | IXON), program.original().c_iflag & (ICRNL | IXON));
+    // The empty log (203 bytes) and one record.
+    std::error_code missing;
+    EXPECT_EQ(std::filesystem::file_size(program.folder() / "RESCUE01.FDD", missing), 223u);
 }
 
 // The terminal closed under the program (the window shut, the connection dropped): it
