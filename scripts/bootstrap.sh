@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing qx0z need, when they are missing.
 set -euo pipefail
-packages=(cmake make g++ pkg-config libncurses-dev libasound2-dev libgtest-dev libbenchmark-dev tmux
+packages=(cmake make g++ pkg-config libncurses-dev libasound2-dev libgtest-dev libbenchmark-dev tmux python3
           alsa-utils clang libclang-rt-14-dev groff-base dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
