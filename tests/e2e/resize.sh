@@ -1,13 +1,42 @@
 #!/usr/bin/env bash
-# The terminal resized under the LOG screen and under SELECT BAND/MODE: grown, shrunk
-# below 40 x 25 (the request to enlarge, wrapped to the width), grown again and shaken by
-# a burst of sizes, the screen comes back whole and centred each time, with the typed
-# call, the cursor in its place and the band/mode cursor still blinking.
+# The terminal resized under the about screen's slide, the LOG screen and SELECT
+# BAND/MODE: grown, shrunk below 40 x 25 (the request to enlarge, wrapped to the width),
+# grown again and shaken by a burst of sizes, the screen comes back whole and centred
+# each time, with the typed call, the cursor in its place and the band/mode cursor
+# still blinking. Between the resizes of the slide the test paces itself with sleeps:
+# nothing on the screen tells when the next one is due.
 set -euo pipefail
 binary=${1:?usage: resize.sh QX0Z_BINARY}
 source "$(dirname "$0")/lib/tmux.bash"
 e2e_init
 
+# The about screen once its title has slid in.
+about_screen=(
+  "■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■"
+  "■                                      ■"
+  "■  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀  ■"
+  "■         QX0Z - FIELD DAY LOG         ■"
+  "■  ▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄  ■"
+  "■   ∙∙∙∙ To HAM it may concern! ∙∙∙∙   ■"
+  "■   I wrote this logger for my own     ■"
+  "■   station, as none of the programs   ■"
+  "■   I could find suited the way I      ■"
+  "■   work a field day.  Use it freely   ■"
+  "■   yourself, or pass it on to your    ■"
+  "■   friends.  All you need is the      ■"
+  "■  one program file, (QX0Z.EXE).  Log  ■"
+  "■  files are created with (.FDD) ext.  ■"
+  "■   Please do not pay money for it,    ■"
+  "■   and do not put it in any set of    ■"
+  "■   programs that is sold.  Have a     ■"
+  "■   good field day, and 73!            ■"
+  "■                       December 2026  ■"
+  "■                     the qx0z author  ■"
+  "■                              N0CALL  ■"
+  "■            Strike ANY key            ■"
+  "■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■■"
+  "" ""
+)
 # The LOG screen with K9XYZ typed; "@@@@@" stands for the clock, which keeps time.
 log_screen=(
   '            "FIELD DAY LOG"'
@@ -162,8 +191,17 @@ shake() {
   resize "$name" "$cols" "$rows"
 }
 
+# The about screen redraws while its title slides in, between keys that nobody reads.
 e2e_run s 40 25 tmux-256color "$binary" --audio=none
-e2e_wait_for s "Strike ANY key"
+e2e_wait_for s "To HAM it may concern"
+for size in "58 30" "30 20" "44 27"; do
+  read -r cols rows <<<"$size"
+  resize s "$cols" "$rows"
+  sleep 0.3  # pacing, not waiting: the slide lasts about 4 s
+done
+expect_screen s 44 27 about_screen
+resize s 40 25
+expect_screen s 40 25 about_screen
 e2e_keys s x
 e2e_wait_for s "MAIN MENU"
 e2e_keys s 3
