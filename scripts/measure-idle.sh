@@ -5,7 +5,7 @@
 # (LOAD FILE, F3), the LOG screen with a full log loaded (9,997 QSOs from
 # scripts/make-full-log.py) and SELECT BAND/MODE with its blinking cursor. --screens
 # picks some of menu, list, log, bandmode (default all). Options for the program follow
-# (default --audio=none).
+# (default --audio=none; "--" for none at all).
 # Usage: scripts/measure-idle.sh [--screens=LIST] [QX0Z_BINARY] [SECONDS] [OPTION...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +15,9 @@ binary=$(realpath "${1:-$here/build/qx0z}")
 seconds=${2:-10}
 shift $(($# < 2 ? $# : 2))
 options=("$@")
+# "--" alone: the program's own defaults (the default sound device among them).
 [ ${#options[@]} -gt 0 ] || options=(--audio=none)
+[ "${options[*]}" != "--" ] || options=()
 source "$here/tests/e2e/lib/tmux.bash"
 e2e_init
 # Ended before the cleanup: closing its pane would have it write a rescue file.

@@ -4,7 +4,8 @@
 # QSO checked and logged on the LOG screen, the log saved, then sorted and printed to a
 # file. Prints VmRSS and VmHWM (the peak) of the program after each step, and the wall
 # time of the load, the save and the sort-and-print as seen on the screen (the screen is
-# polled every 0.05 s). Options for the program follow (default --audio=none).
+# polled every 0.05 s). Options for the program follow (default --audio=none; "--" for
+# none at all).
 # Usage: scripts/measure-memory.sh [QX0Z_BINARY] [QSOS] [OPTION...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +13,9 @@ binary=$(realpath "${1:-$here/build/qx0z}")
 qsos=${2:-9997}
 shift $(($# < 2 ? $# : 2))
 options=("$@")
+# "--" alone: the program's own defaults (the default sound device among them).
 [ ${#options[@]} -gt 0 ] || options=(--audio=none)
+[ "${options[*]}" != "--" ] || options=()
 source "$here/tests/e2e/lib/tmux.bash"
 e2e_init
 # Ended before the cleanup: closing its pane would have it write a rescue file.
