@@ -41,7 +41,7 @@ e2e_wait_for mem "Strike ANY key"
 e2e_keys mem x
 e2e_wait_for mem "MAIN MENU"
 pid=$(e2e_pid mem)
-echo "qx0z ${options[*]}, a log of $qsos QSOs ($(stat -c %s FULL.FDD) bytes)"
+echo "qx0z ${options[*]:-(its own defaults)}, a log of $qsos QSOs ($(stat -c %s FULL.FDD) bytes)"
 report "MAIN MENU after start"
 
 e2e_keys mem 2
