@@ -94,8 +94,8 @@ void restoreFromHandler() {
 // request would never reach the main thread. Output to such a terminal goes to
 // /dev/null from then on: the write completes, and the program can act on the request.
 constexpr int stalledAfterMs = 250;
-int nullDevice = -1;             // opened while the session starts
-bool stderrIsTerminal = false;   // stderr is then diverted along with stdout
+int nullDevice = -1;            // opened while the session starts
+bool stderrIsTerminal = false;  // stderr is then diverted along with stdout
 volatile std::sig_atomic_t outputDiverted = 0;
 
 void divertStalledOutput() {
