@@ -16,18 +16,14 @@ constexpr Next choiceOfRow[] = {Next::parameters, Next::loadFile,  Next::logScre
                                 Next::soundMenu,  Next::printLog, Next::exitScreen};
 
 void drawMainMenu(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 5, false);
-    setColours(sys, pair2);
+    openScreen(sys, 5);
     static constexpr std::string_view box[] = {
         "╔═══════════════════╗"_cp, "║     MAIN MENU     ║░"_cp, "╟───────────────────╢░"_cp,
         "║    1 PARAMETERS   ║░"_cp, "║    2 LOAD FILE    ║░"_cp, "║    3 LOG          ║░"_cp,
         "║    4 DISPLAY      ║░"_cp, "║    5 SOUND        ║░"_cp, "║    6 PRINT LOG    ║░"_cp,
-        "║    7 EXIT TO DOS  ║░"_cp, "╚═══════════════════╝░"_cp,
+        "║    7 EXIT TO DOS  ║░"_cp, "╚═══════════════════╝░"_cp, "░░░░░░░░░░░░░░░░░░░░░"_cp,
     };
-    for (int i = 0; i < 11; ++i) writeAt(sys, 7 + i, 10, box[i]);
-    writeAt(sys, 18, 11, "░░░░░░░░░░░░░░░░░░░░░"_cp);
+    drawBox(sys, 7, 10, box);
 }
 
 void drawArrow(System& sys) { writeAt(sys, sys.menuArrowRow, arrowCol, "→"_cp); }

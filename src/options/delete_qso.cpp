@@ -36,20 +36,15 @@ void drawFrame(System& sys) {
         "║                                   ║░"_cp, "╟───────────────────────────────────╢░"_cp,
         "║                                   ║░"_cp, "║                                   ║░"_cp,
         "║                                   ║░"_cp, "╚═══════════════════════════════════╝░"_cp,
+        "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
     };
-    int row = 5;
-    for (std::string_view line : lines) writeAt(sys, row++, 2, line);
-    writeAt(sys, 19, 3, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
+    drawBox(sys, 5, 2, lines);
     writeAt(sys, 9, 22, lowerCase(sys.stationParameters.timeZone));
 }
 
 void drawKeyLine(System& sys) {
-    setMixedColours(sys, pair7, pair1);
-    writeAt(sys, 22, 2, "  ·return to LOG"_cp);
-    writeAt(sys, 22, 22, "  ·go to VIEW QSOs"_cp);
-    setColours(sys, pair7);
-    writeAt(sys, 22, 2, "F1");
-    writeAt(sys, 22, 22, "F3");
+    drawKeyHelp(sys, 22, 2, "F1·return to LOG"_cp);
+    drawKeyHelp(sys, 22, 22, "F3·go to VIEW QSOs"_cp);
 }
 
 // Rows 15 to 17 of the lower box, in pair2.
@@ -206,10 +201,7 @@ std::optional<ListingRequest> afterDeletion(System& sys, Position& selected) {
 }  // namespace
 
 ListingRequest deleteQso(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 3, false);
-    setColours(sys, pair2);
+    openScreen(sys, 3);
     drawFrame(sys);
     Position selected = logLength(sys) - (record - 1);
     for (;;) {

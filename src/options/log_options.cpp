@@ -16,19 +16,14 @@ namespace {
 constexpr int firstRow = 10, lastRow = 15, arrowCol = 12;
 
 void drawMenu(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 5, false);
-    setColours(sys, pair2);
+    openScreen(sys, 5);
     static constexpr std::string_view box[] = {
         "╔═══════════════════════╗"_cp,  "║      LOG OPTIONS      ║░"_cp, "╟───────────────────────╢░"_cp,
         "║     1 RETURN TO LOG   ║░"_cp, "║     2 QSO RATES       ║░"_cp, "║     3 VIEW QSOs       ║░"_cp,
         "║     4 DELETE QSO      ║░"_cp, "║     5 LOG CAPACITY    ║░"_cp, "║     6 MAIN MENU       ║░"_cp,
-        "╚═══════════════════════╝░"_cp,
+        "╚═══════════════════════╝░"_cp, "░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
     };
-    int row = 7;
-    for (std::string_view line : box) writeAt(sys, row++, 8, line);
-    writeAt(sys, 17, 9, "░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
+    drawBox(sys, 7, 8, box);
 }
 
 void moveArrow(System& sys, int& row, int newRow) {

@@ -27,8 +27,8 @@ void drawFrame(System& sys) {
         "╟───────────────────────────────────╢░"_cp, "║ qso#  call             band  mode ║░"_cp,
         "║ ────  ────       ───   ────  ──── ║░"_cp,
     };
-    int row = 4;
-    for (std::string_view line : top) writeAt(sys, row++, 2, line);
+    drawLines(sys, 4, 2, top);
+    int row = 4 + static_cast<int>(std::size(top));
     while (row < firstListRow + linesPerPage) writeAt(sys, row++, 2, "║                                   ║░"_cp);
     writeAt(sys, 19, 2, "╟───────────────────────────────────╢░"_cp);
     writeAt(sys, 20, 2, "║  ·view PREV            ·view NEXT ║░"_cp);
@@ -43,12 +43,8 @@ void drawHeadings(System& sys) {
     writeAt(sys, 5, col, "VIEW (" + decimal(total) + ") QSOs");
     writeAt(sys, 20, 4, "↓"_cp);
     writeAt(sys, 20, 26, "↑"_cp);
-    setMixedColours(sys, pair7, pair1);
-    writeAt(sys, 24, 2, "  ·return to LOG"_cp);
-    writeAt(sys, 24, 24, "  ·go to DEL QSO"_cp);
-    setColours(sys, pair7);
-    writeAt(sys, 24, 2, "F1");
-    writeAt(sys, 24, 24, "F3");
+    drawKeyHelp(sys, 24, 2, "F1·return to LOG"_cp);
+    drawKeyHelp(sys, 24, 24, "F3·go to DEL QSO"_cp);
 }
 
 // One record, found by the position of its last character.
@@ -82,10 +78,7 @@ void drawPage(System& sys, Position& pageEnd) {
 }  // namespace
 
 ListingRequest viewQsos(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 2, false);
-    setColours(sys, pair2);
+    openScreen(sys, 2);
     drawFrame(sys);
     drawHeadings(sys);
     const Position length = static_cast<Position>(sys.log.logText.size());

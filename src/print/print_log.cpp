@@ -48,23 +48,15 @@ constexpr std::string_view sortBox[] = {
 };
 
 void drawMenuScreen(System& sys, bool needsSort) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 7, false);
-    setColours(sys, pair2);
-    for (int i = 0; i < 6; ++i) writeAt(sys, 10 + i, 8, menuBox[i]);
-    writeAt(sys, 16, 9, menuBox[6]);
+    openScreen(sys, 7);
+    drawBox(sys, 10, 8, menuBox);
     writeAt(sys, 13, 18, needsSort ? "SORT/PRINT" : "PRINT");
 }
 
 // The box of the empty-log and printing screens.
 void drawMessageBox(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 7, false);
-    setColours(sys, pair2);
-    for (int i = 0; i < 3; ++i) writeAt(sys, 10 + i, 5, messageBox[i]);
-    writeAt(sys, 13, 6, messageBox[3]);
+    openScreen(sys, 7);
+    drawBox(sys, 10, 5, messageBox);
 }
 
 void drawEmptyLogScreen(System& sys) {
@@ -77,20 +69,13 @@ void drawEmptyLogScreen(System& sys) {
 }
 
 void drawSortScreen(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 5, false);
-    setColours(sys, pair2);
-    for (int i = 0; i < 9; ++i) writeAt(sys, 8 + i, 2, sortBox[i]);
-    writeAt(sys, 17, 3, sortBox[9]);
+    openScreen(sys, 5);
+    drawBox(sys, 8, 2, sortBox);
     setMixedColours(sys, pair5, pair2);
     writeAt(sys, 9, 6, "SORTING QSOs ..");
     setMixedColours(sys, pair5, pair2, true);
     writeAt(sys, 9, 22, "Please Wait !");
-    setMixedColours(sys, pair7, pair3);
-    writeAt(sys, 20, 16, "   ·Abort"_cp);
-    setColours(sys, pair7);
-    writeAt(sys, 20, 16, "ESC");
+    drawKeyHelp(sys, 20, 16, "ESC·Abort"_cp, pair3);
     setColours(sys, pair2);
 }
 
