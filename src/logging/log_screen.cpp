@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/platform_error.h"
 #include "ui/keys.h"
+#include "ui/qso_row.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
 
@@ -49,6 +50,7 @@ constexpr int connectorCol = 16, messageCol = 19;
 constexpr int keyLineRow = 24;
 constexpr int scoreRow = 12, totalRightEdge = 10, scoreRightEdge = 37, numberWidth = 4;
 constexpr int firstQsoRow = 18, recentQsoLines = 5;
+constexpr QsoRowColumns recentQsoColumns{[](int number) { return number > 99 ? 4 : 5; }, 10, 20, 23, 29, 35};
 
 constexpr std::string_view readyMessage = " *** R E A D Y *** ";
 constexpr std::string_view connectorToField = "│◄┤"_cp;
@@ -259,21 +261,9 @@ void showClaimedScore(System& sys) {
 void showRecentQsos(System& sys) {
     setColours(sys, pair5);
     for (int line = 0; line < recentQsoLines; ++line) writeAt(sys, firstQsoRow + line, 2, std::string(38, ' '));
-    const LogText& text = sys.log.logText;
-    std::size_t e = text.size();
+    std::size_t e = sys.log.logText.size();
     for (int line = 0; e >= LOG_HEADER_LENGTH + QSO_RECORD_LENGTH && line < recentQsoLines; ++line) {
-        std::size_t p = e - (QSO_RECORD_LENGTH - 1);
-        int row = firstQsoRow + line;
-        int number = recordNumber(text, p);
-        writeAt(sys, row, number > 99 ? 4 : 5, decimal(number));
-        std::string call = recordCall(text, p);
-        if (!call.empty()) writeAt(sys, row, 10, call);
-        writeAt(sys, row, 20, recordHour(text, p));
-        write(sys, ":");
-        writeAt(sys, row, 23, recordMinute(text, p));
-        sys.bandModeLabels.lookup(recordCode(text, p));
-        writeAt(sys, row, 29, sys.bandModeLabels.band);
-        writeAt(sys, row, 35, sys.bandModeLabels.mode);
+        drawQsoRow(sys, firstQsoRow + line, e - (QSO_RECORD_LENGTH - 1), recentQsoColumns);
         e -= QSO_RECORD_LENGTH;
     }
     setColours(sys, pair4);

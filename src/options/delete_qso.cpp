@@ -6,6 +6,7 @@
 #include "options/options_screens.h"
 #include "platform/cp437.h"
 #include "ui/keys.h"
+#include "ui/qso_row.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
 
@@ -63,20 +64,13 @@ void drawSteadyBox(System& sys) {
     writeAt(sys, 12, 4, boxBottom);
 }
 
+constexpr QsoRowColumns selectedColumns{[](int number) { return number > 999 ? 5 : number > 9 ? 6 : 7; },
+                                        11, 21, 24, 28, 32};
+
 void showSelected(System& sys, Position selected) {
-    const LogText& text = sys.log.logText;
-    auto p = static_cast<std::size_t>(selected);
     setMixedColours(sys, pair5, pair2);
     writeAt(sys, qsoRow, 5, blankQso);
-    int number = recordNumber(text, p);
-    writeAt(sys, qsoRow, number > 999 ? 5 : number > 9 ? 6 : 7, decimal(number));
-    std::string call = recordCall(text, p);
-    if (!call.empty()) writeAt(sys, qsoRow, 11, call);
-    writeAt(sys, qsoRow, 21, recordHour(text, p) + ":");
-    writeAt(sys, qsoRow, 24, recordMinute(text, p));
-    sys.bandModeLabels.lookup(recordCode(text, p));
-    writeAt(sys, qsoRow, 28, sys.bandModeLabels.band);
-    writeAt(sys, qsoRow, 32, sys.bandModeLabels.mode);
+    drawQsoRow(sys, qsoRow, static_cast<std::size_t>(selected), selectedColumns);
 }
 
 // Esc, F1 and F3 end the screen; any other key there plays the rejection.

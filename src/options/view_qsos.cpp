@@ -5,6 +5,7 @@
 #include "options/options_screens.h"
 #include "platform/cp437.h"
 #include "ui/keys.h"
+#include "ui/qso_row.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
 
@@ -47,19 +48,11 @@ void drawHeadings(System& sys) {
     drawKeyHelp(sys, 24, 24, "F3·go to DEL QSO"_cp);
 }
 
+constexpr QsoRowColumns listColumns{[](int number) { return number > 99 ? 4 : 5; }, 10, 20, 23, 28, 33};
+
 // One record, found by the position of its last character.
 void listRecord(System& sys, int row, Position end) {
-    const LogText& text = sys.log.logText;
-    std::size_t p = static_cast<std::size_t>(end - (record - 1));
-    int number = recordNumber(text, p);
-    writeAt(sys, row, number > 99 ? 4 : 5, decimal(number));
-    std::string call = recordCall(text, p);
-    if (!call.empty()) writeAt(sys, row, 10, call);
-    writeAt(sys, row, 20, recordHour(text, p) + ":");
-    writeAt(sys, row, 23, recordMinute(text, p));
-    sys.bandModeLabels.lookup(recordCode(text, p));
-    writeAt(sys, row, 28, sys.bandModeLabels.band);
-    writeAt(sys, row, 33, sys.bandModeLabels.mode);
+    drawQsoRow(sys, row, static_cast<std::size_t>(end - (record - 1)), listColumns);
 }
 
 // Lists up to ten records back from `pageEnd`, which ends just older than the page.
