@@ -5,6 +5,7 @@
 
 #include "options/options_screens.h"
 #include "platform/cp437.h"
+#include "ui/arrow_menu.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
@@ -13,7 +14,7 @@ namespace qx0z {
 
 namespace {
 
-constexpr int firstRow = 10, lastRow = 15, arrowCol = 12;
+constexpr ArrowMenu menu{.firstRow = 10, .lastRow = 15, .col = 12};
 
 void drawMenu(System& sys) {
     openScreen(sys, 5);
@@ -24,12 +25,6 @@ void drawMenu(System& sys) {
         "╚═══════════════════════╝░"_cp, "░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
     };
     drawBox(sys, 7, 8, box);
-}
-
-void moveArrow(System& sys, int& row, int newRow) {
-    writeAt(sys, row, arrowCol, " ");
-    row = newRow;
-    writeAt(sys, row, arrowCol, "→"_cp);
 }
 
 // VIEW QSOs and DELETE QSO lead to each other as often as the operator likes; leaving
@@ -43,25 +38,22 @@ Next alternateListings(System& sys, bool viewing) {
 
 LogOption logOptionsMenu(System& sys) {
     drawMenu(sys);
-    int row = firstRow;
-    writeAt(sys, row, arrowCol, "→"_cp);
+    int row = menu.firstRow;
+    drawArrow(sys, menu, row);
     flushKeys(sys);
     for (;;) {
         std::string key = nextKey(sys);
         if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
             int digit = key[0] - '0';
             playTune(sys, Tune::keyAccepted);
-            moveArrow(sys, row, firstRow - 1 + digit);
+            moveArrow(sys, menu, row, menu.firstRow - 1 + digit);
             pauseShort(sys);
             return static_cast<LogOption>(digit);
         }
-        if (key == keys::Up) {
-            moveArrow(sys, row, row == firstRow ? lastRow : row - 1);
-        } else if (key == keys::Down) {
-            moveArrow(sys, row, row == lastRow ? firstRow : row + 1);
-        } else if (key == keys::Enter) {
+        if (stepArrow(sys, menu, row, key)) continue;
+        if (key == keys::Enter) {
             playTune(sys, Tune::keyAccepted);
-            return static_cast<LogOption>(row - firstRow + 1);
+            return static_cast<LogOption>(row - menu.firstRow + 1);
         } else if (key == keys::Esc) {
             return LogOption::returnToLog;
         } else {

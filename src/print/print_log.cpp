@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/platform_error.h"
 #include "print/print_document.h"
+#include "ui/arrow_menu.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
@@ -14,7 +15,7 @@ namespace qx0z {
 
 namespace {
 
-constexpr int firstItemRow = 13, lastItemRow = 14, arrowCol = 14;
+constexpr ArrowMenu menu{.firstRow = 13, .lastRow = 14, .col = 14};
 constexpr double sortPauseSeconds = 1.0;
 // Below this many records the sort screen stays up for the pause.
 constexpr std::size_t pauseBelowRecords = 16;
@@ -88,12 +89,6 @@ void drawPrintingScreen(System& sys) {
     setColours(sys, pair2);
 }
 
-void moveArrow(System& sys, int& arrowRow, int row) {
-    writeAt(sys, arrowRow, arrowCol, " ");
-    arrowRow = row;
-    writeAt(sys, arrowRow, arrowCol, "→"_cp);
-}
-
 // A pause that a key ends early; the key stays for the next read. Watches the clock
 // and idles between looks so that it costs no processor time.
 void pauseUntilKey(System& sys, double seconds) {
@@ -110,23 +105,21 @@ void pauseUntilKey(System& sys, double seconds) {
 // The menu: true for item 1 (sort and print), false for leaving.
 bool chooseFromMenu(System& sys, bool needsSort) {
     drawMenuScreen(sys, needsSort);
-    int arrowRow = firstItemRow;
-    moveArrow(sys, arrowRow, firstItemRow);
+    int row = menu.firstRow;
+    drawArrow(sys, menu, row);
     flushKeys(sys);
     for (;;) {
         std::string key = nextKey(sys);
         if (key == "1" || key == "2") {
             playTune(sys, Tune::keyAccepted);
-            moveArrow(sys, arrowRow, key == "1" ? firstItemRow : lastItemRow);
+            moveArrow(sys, menu, row, key == "1" ? menu.firstRow : menu.lastRow);
             pauseShort(sys);
             return key == "1";
         }
-        if (key == keys::Up || key == keys::Down) {
-            // Two items: a step either way lands on the other one.
-            moveArrow(sys, arrowRow, arrowRow == firstItemRow ? lastItemRow : firstItemRow);
-        } else if (key == keys::Enter) {
+        if (stepArrow(sys, menu, row, key)) continue;
+        if (key == keys::Enter) {
             playTune(sys, Tune::keyAccepted);
-            return arrowRow == firstItemRow;
+            return row == menu.firstRow;
         } else if (key == keys::Esc) {
             return false;
         } else {
