@@ -55,9 +55,9 @@ Next selectBandMode(System& sys) {
     QsoLog& log = sys.log;
     int index = bandModeIndex(log.currentBandMode);
     if (index < 0) {
-        log.currentBandMode = 'E';
-        log.bandModeMarker = bandModePosition(bandModeIndex('E'));
         index = bandModeIndex('E');
+        log.currentBandMode = 'E';
+        log.bandModeMarker = bandModePosition(index);
     }
     ScreenPos cursor = bandModePosition(index);
     flushKeys(sys);

@@ -48,12 +48,25 @@ constexpr int frameTop = 2;
 constexpr int callRow = 15, callCol = 7, callFieldWidth = 9;
 constexpr int connectorCol = 16, messageCol = 19;
 constexpr int keyLineRow = 24;
+constexpr int clockRow = 12, clockCol = 19;
 constexpr int scoreRow = 12, totalRightEdge = 10, scoreRightEdge = 37, numberWidth = 4;
 constexpr int firstQsoRow = 18, recentQsoLines = 5;
 constexpr QsoRowColumns recentQsoColumns{[](int number) { return number > 99 ? 4 : 5; }, 10, 20, 23, 29, 35};
 
 constexpr std::string_view readyMessage = " *** R E A D Y *** ";
 constexpr std::string_view connectorToField = "│◄┤"_cp;
+
+// The HH:MM clock, written only when the minute changed so that an idle screen stays
+// as it is between polls.
+void drawClockIfChanged(System& sys, std::string& lastShown) {
+    std::string hhmm = sys.platform.timeOfDay().substr(0, 5);
+    if (hhmm == lastShown) return;
+    showCursor(sys, false);
+    setColours(sys, pair5);
+    writeAt(sys, clockRow, clockCol, hhmm);
+    lastShown = hhmm;
+    setColours(sys, pair4);
+}
 
 // Where a right-aligned number of at most `width` digits starts: each threshold passed
 // (above 9, above 99, ...) moves it one column left.
@@ -107,11 +120,7 @@ bool isCallCharacter(const std::string& key) {
 void enterReadyState(System& sys, std::string& callField) {
     callField.clear();
     writeCallField(sys, std::string(callFieldWidth, ' '));
-    setColours(sys, pair4);
-    writeAt(sys, callRow, connectorCol, connectorToField);
-    setColours(sys, pair5);
-    writeAt(sys, callRow, messageCol, readyMessage);
-    setColours(sys, pair4);
+    showReady(sys);
     writeAt(sys, keyLineRow, 18, "           ·DUPE CHECK"_cp);
     setColours(sys, pair6);
     locate(sys, keyLineRow, 27);
@@ -289,11 +298,8 @@ void drawLogScreen(System& sys) {
 }
 
 LogScreenChoice enterQsos(System& sys) {
-    showCursor(sys, false);
-    std::string lastShown = sys.platform.timeOfDay().substr(0, 5);
-    setColours(sys, pair5);
-    writeAt(sys, 12, 19, lastShown);
-    setColours(sys, pair4);
+    std::string lastShown;
+    drawClockIfChanged(sys, lastShown);
     writeAt(sys, keyLineRow, 1, "      ·clear call                      "_cp);
     setColours(sys, pair6);
     writeAt(sys, keyLineRow, 2, "SPACE");

@@ -159,7 +159,6 @@ void printLogScreen(System& sys, bool& needsSort) {
             drawSortScreen(sys);
             if (sortPrintCopy(sys, needsSort) == SortOutcome::aborted) continue;
         }
-        needsSort = false;
         drawPrintingScreen(sys);
         printLogDocument(sys);
     }

@@ -95,6 +95,16 @@ void drawTitleLine(System& sys, int row, bool leadingBlank) {
     writeAt(sys, row, col, callPart + yearPart + "\"FIELD DAY LOG\"");
 }
 
+void drawReturnKeyBox(System& sys, int row) {
+    static constexpr std::string_view box[] = {
+        "┌──────────────────────────┐"_cp,
+        "│ Strike any key to return │"_cp,
+        "└──────────────────────────┘"_cp,
+    };
+    setColours(sys, pair7);
+    drawLines(sys, row, 7, box);
+}
+
 void drawEnterSymbol(System& sys) { write(sys, "◄┘"_cp); }
 
 std::string readKey(System& sys) { return sys.platform.readKey(); }
@@ -128,16 +138,6 @@ void pauseShort(System& sys) {
         if (now - start > pauseShortSeconds || now < start) return;
         clock.sleep(pauseStepMs);
     }
-}
-
-void drawClockIfChanged(System& sys, std::string& lastShown) {
-    std::string hhmm = sys.platform.timeOfDay().substr(0, 5);
-    if (hhmm == lastShown) return;
-    showCursor(sys, false);
-    setColours(sys, pair5);
-    writeAt(sys, 12, 19, hhmm);
-    lastShown = hhmm;
-    setColours(sys, pair4);
 }
 
 std::string decimal(long long value) { return std::to_string(value); }

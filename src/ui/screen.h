@@ -38,6 +38,9 @@ void drawKeyHelp(System& sys, int row, int col, std::string_view cp437, int bgPa
 
 // The centred "FIELD DAY LOG" title with the own call and year in front.
 void drawTitleLine(System& sys, int row, bool leadingBlank);
+// The boxed "Strike any key to return" of the report screens, three rows from `row` at
+// column 7, in pair7.
+void drawReturnKeyBox(System& sys, int row);
 // The picture of the Enter key at the cursor.
 void drawEnterSymbol(System& sys);
 
@@ -52,8 +55,6 @@ std::string nextKey(System& sys);
 void waitForKey(System& sys);
 // A little more than 0.2 s on the program's clock; ends at once when midnight passes.
 void pauseShort(System& sys);
-// The LOG screen's HH:MM clock at row 12, column 19, written when the minute changed.
-void drawClockIfChanged(System& sys, std::string& lastShown);
 
 // Decimal text without blanks.
 std::string decimal(long long value);
