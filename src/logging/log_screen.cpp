@@ -110,12 +110,6 @@ void placeCallCursor(System& sys, std::size_t length) {
     showCursor(sys, true);
 }
 
-bool isCallCharacter(const std::string& key) {
-    if (key.size() != 1) return false;
-    char c = key[0];
-    return c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-}
-
 // The ready state: empty field, READY, the dupe-check key help, typed-ahead keys dropped.
 void enterReadyState(System& sys, std::string& callField) {
     callField.clear();
@@ -329,7 +323,7 @@ LogScreenChoice enterQsos(System& sys) {
             showCursor(sys, false);
             writeCallField(sys, (callField + "  ").substr(0, callFieldWidth));
             showReady(sys);
-        } else if (isCallCharacter(key)) {
+        } else if (keys::isCallCharacter(key)) {
             if (callField.size() >= callFieldWidth) {
                 playTune(sys, Tune::keyRejected);
                 continue;
