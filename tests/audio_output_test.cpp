@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "harness.h"
 #include "platform/audio/alsa_sink.h"
 #include "platform/audio/music_string.h"
 #include "platform/audio/square_wave.h"
@@ -183,13 +184,6 @@ TEST(AlsaSink, AMissingDeviceGivesNoneAndSaysNothing) {
 // --audio=wav:FILE makes: an unknown key on the main menu leaves tuneKeyRejected in the
 // file.
 TEST(WavSpeaker, AnUnknownKeyOnTheMainMenuWritesTuneKeyRejected) {
-    class NoDisk : public FileSystem {
-    public:
-        void probe(std::string_view) override { throw PlatformError(diskNotReady); }
-        std::string readFile(std::string_view, std::size_t) override { throw PlatformError(diskNotReady); }
-        void writeFile(std::string_view, std::string_view) override { throw PlatformError(diskNotReady); }
-        Listing list(std::string_view) override { throw PlatformError(diskNotReady); }
-    };
     TempDir dir;
     const std::string file = dir.file("menu.wav");
     auto speaker = makeSpeaker(wavOption(file));

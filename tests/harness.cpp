@@ -13,17 +13,6 @@
 
 namespace qx0z::test {
 
-namespace {
-// A file system with no disk in it, for tests that never touch files.
-class NoDisk : public FileSystem {
-public:
-    void probe(std::string_view) override { throw PlatformError(diskNotReady); }
-    std::string readFile(std::string_view, std::size_t) override { throw PlatformError(diskNotReady); }
-    void writeFile(std::string_view, std::string_view) override { throw PlatformError(diskNotReady); }
-    Listing list(std::string_view) override { throw PlatformError(diskNotReady); }
-};
-}  // namespace
-
 Harness::Harness(std::uint32_t textStorage)
     : files(std::make_unique<NoDisk>()),
       platform(display, keyboard, clock, speaker, *files, printer, textStorage),

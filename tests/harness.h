@@ -21,6 +21,15 @@
 
 namespace qx0z::test {
 
+// A file system with no disk in it, for tests that never touch files.
+class NoDisk : public FileSystem {
+public:
+    void probe(std::string_view) override { throw PlatformError(diskNotReady); }
+    std::string readFile(std::string_view, std::size_t) override { throw PlatformError(diskNotReady); }
+    void writeFile(std::string_view, std::string_view) override { throw PlatformError(diskNotReady); }
+    Listing list(std::string_view) override { throw PlatformError(diskNotReady); }
+};
+
 class Harness {
 public:
     explicit Harness(std::uint32_t textStorage = defaultTextStorage);

@@ -25,6 +25,18 @@ inline QsoLog logAt(const std::vector<std::string>& times) {
     return log;
 }
 
+// Five QSOs on five band/modes, 10:01 to 10:05, calls of every length up to nine.
+inline QsoLog fiveQsos() {
+    QsoLog log;
+    log.logText = makeEmptyLogText();
+    addQso(log, 'A', "K1A", "1001");
+    addQso(log, 'B', "K2BB", "1002");
+    addQso(log, 'H', "K3CCC", "1003");
+    addQso(log, 'O', "KA4DDDDDD", "1004");
+    addQso(log, 'P', "W5E", "1005");
+    return log;
+}
+
 // `count` QSOs at the same time.
 inline std::vector<std::string> repeated(std::string_view hhmm, int count) {
     return std::vector<std::string>(static_cast<std::size_t>(count), std::string(hhmm));

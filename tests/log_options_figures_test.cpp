@@ -170,17 +170,6 @@ std::vector<Row> rows(const LogText& text) {
     return out;
 }
 
-QsoLog fiveQsos() {
-    QsoLog log;
-    log.logText = makeEmptyLogText();
-    addQso(log, 'A', "K1A", "1001");
-    addQso(log, 'B', "K2BB", "1002");
-    addQso(log, 'H', "K3CCC", "1003");
-    addQso(log, 'O', "KA4DDDDDD", "1004");
-    addQso(log, 'P', "W5E", "1005");
-    return log;
-}
-
 TEST(RemoveQsoRecord, LaterRecordsMoveUpAndTakeTheNumbersOfTheirPlaces) {
     struct Case {
         const char* name;

@@ -74,17 +74,6 @@ std::string record(char code, std::string_view call, int number, std::string_vie
     return r + n + std::string(hhmm);
 }
 
-QsoLog fiveQsos() {
-    QsoLog log;
-    log.logText = makeEmptyLogText();
-    addQso(log, 'A', "K1A", "1001");
-    addQso(log, 'B', "K2BB", "1002");
-    addQso(log, 'H', "K3CCC", "1003");
-    addQso(log, 'O', "KA4DDDDDD", "1004");
-    addQso(log, 'P', "W5E", "1005");
-    return log;
-}
-
 // ---- the menu -------------------------------------------------------------------------
 
 TEST(LogOptionsMenu, FirstDrawing) {

@@ -127,10 +127,7 @@ void showSystemErrorScreen(System& sys, int code, Handler handler) {
     setColours(sys, pair7);
     writeAt(sys, 4, 14, "ERROR CODE #" + decimal(code));
     writeErrorMessage(sys, errorMessageFor(handler, code), code, 13, pair5, false);
-    setColours(sys, pair7);
-    writeAt(sys, 21, 7, "┌──────────────────────────┐"_cp);
-    writeAt(sys, 22, 7, "│ Strike any key to return │"_cp);
-    writeAt(sys, 23, 7, "└──────────────────────────┘"_cp);
+    drawReturnKeyBox(sys, 21);
     setColours(sys, pair5);
     waitForKey(sys);
     playTune(sys, Tune::acknowledge);

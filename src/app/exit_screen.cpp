@@ -10,28 +10,21 @@ namespace qx0z {
 namespace {
 
 void drawExitScreen(System& sys) {
-    clearScreen(sys, pair1);
+    openScreen(sys, 4);
     playTune(sys, Tune::exit);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 4, false);
-    setColours(sys, pair2);
     static constexpr std::string_view box[] = {
         "╔═══════════════════════════════════╗"_cp,  "║            EXIT TO DOS            ║░"_cp,
         "╟───────────────────────────────────╢░"_cp, "║                                   ║░"_cp,
         "║                                   ║░"_cp,  "║                                   ║░"_cp,
         "║   If you want to save your data   ║░"_cp, "║   now, return to the MAIN MENU,   ║░"_cp,
         "║   then to LOG and SAVE sections   ║░"_cp, "╚═══════════════════════════════════╝░"_cp,
+        "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
     };
-    for (int i = 0; i < 10; ++i) writeAt(sys, 7 + i, 2, box[i]);
-    writeAt(sys, 17, 3, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
+    drawBox(sys, 7, 2, box);
     setColours(sys, pair2, Look::blink);
     writeAt(sys, 10, 16, "WARNING !");
     writeAt(sys, 11, 8, "ALL log data will be LOST");
-    setMixedColours(sys, pair7, pair1);
-    writeAt(sys, 20, 3, "   ·MAIN MENU           ·EXIT TO DOS"_cp);
-    setColours(sys, pair7);
-    writeAt(sys, 20, 3, "ESC");
-    writeAt(sys, 20, 24, "F10");
+    drawKeyHelp(sys, 20, 3, "ESC·MAIN MENU        F10·EXIT TO DOS"_cp);
 }
 
 void farewell(System& sys) {
@@ -47,7 +40,7 @@ void farewell(System& sys) {
     setMixedColours(sys, pair5, pair2);
     sys.platform.screen.setBorder(sys.platform.screen.bg());
     sys.platform.screen.clear();
-    for (int i = 0; i < 14; ++i) writeAt(sys, 5 + i, 1, picture[i]);
+    drawLines(sys, 5, 1, picture);
     sys.platform.present();
     sys.platform.speaker.play(farewellSeven);
     sys.platform.speaker.play(farewellThree);

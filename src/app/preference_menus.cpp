@@ -1,8 +1,6 @@
 // The DISPLAY and SOUND menus: small boxes over the main menu for the two preferences of
 // a run. The new value is stored before the tune plays, so switching the sound off is
 // silent and switching it on is heard.
-#include <cmath>
-
 #include "app/app.h"
 #include "platform/cp437.h"
 #include "ui/keys.h"
@@ -13,18 +11,11 @@ namespace qx0z {
 
 namespace {
 
-// pair1's background as border, without clearing; then pair2 for the box.
+// pair1's background as border, without clearing (the main menu stays around the box);
+// then pair2 for the box.
 void beginBox(System& sys) {
-    setColours(sys, pair1);
-    sys.platform.screen.setBorder(static_cast<int>(std::lround(sys.colourScheme[pair1].bg)));
+    setBorderColour(sys, pair1);
     setColours(sys, pair2);
-}
-
-// A box's rows from `top`, with the bottom shadow one column right.
-template <std::size_t N>
-void drawBox(System& sys, int top, const std::string_view (&rows)[N]) {
-    for (std::size_t i = 0; i + 1 < N; ++i) writeAt(sys, top + static_cast<int>(i), 14, rows[i]);
-    writeAt(sys, top + static_cast<int>(N) - 1, 15, rows[N - 1]);
 }
 
 // Blanks the arrow column of `rows` rows from `first`, then the arrow at `first + index`.
@@ -42,7 +33,7 @@ Next runDisplayMenu(System& sys) {
         "╚═════════════════╝░"_cp, "░░░░░░░░░░░░░░░░░░░"_cp,
     };
     beginBox(sys);
-    drawBox(sys, 14, rows);
+    drawBox(sys, 14, 14, rows);
     int pending = sys.displayMode;
     for (;;) {
         drawArrowAt(sys, 17, 3, 18, pending);
@@ -84,7 +75,7 @@ Next runSoundMenu(System& sys) {
         "░░░░░░░░░░░░░░░░░░░"_cp,
     };
     beginBox(sys);
-    drawBox(sys, 15, rows);
+    drawBox(sys, 15, 14, rows);
     bool pending = sys.soundEnabled;
     for (;;) {
         drawArrowAt(sys, 18, 2, 19, pending ? 0 : 1);

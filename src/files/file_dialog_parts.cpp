@@ -64,19 +64,16 @@ void drawFileDialog(System& sys, const DialogLook& look, const std::string& name
     setColours(sys, pair3);
     drawTitleLine(sys, 5, true);
     setColours(sys, pair2);
-    writeAt(sys, 7, 3, "╔══════════════════════════════════╗"_cp);
-    writeAt(sys, 8, 3, look.titleRow);
-    writeAt(sys, 9, 3, "╟──────────────────────────────────╢░"_cp);
-    writeAt(sys, 10, 3, "║                                  ║░"_cp);
-    writeAt(sys, 11, 3, "║ FILENAME:                        ║░"_cp);
-    writeAt(sys, 12, 3, "║                                  ║░"_cp);
-    writeAt(sys, 13, 3, "║┌────────────────────────────────┐║░"_cp);
-    writeAt(sys, 14, 3, "║│ Enter filename (w/o extension) │║░"_cp);
-    writeAt(sys, 15, 3, "║├────────────────────────────────┤║░"_cp);
-    writeAt(sys, 16, 3, look.keysRow);
-    writeAt(sys, 17, 3, "║└────────────────────────────────┘║░"_cp);
-    writeAt(sys, 18, 3, "╚══════════════════════════════════╝░"_cp);
-    writeAt(sys, 19, 4, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
+    const std::string_view box[] = {
+        "╔══════════════════════════════════╗"_cp,  look.titleRow,
+        "╟──────────────────────────────────╢░"_cp, "║                                  ║░"_cp,
+        "║ FILENAME:                        ║░"_cp,  "║                                  ║░"_cp,
+        "║┌────────────────────────────────┐║░"_cp, "║│ Enter filename (w/o extension) │║░"_cp,
+        "║├────────────────────────────────┤║░"_cp, look.keysRow,
+        "║└────────────────────────────────┘║░"_cp, "╚══════════════════════════════════╝░"_cp,
+        "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
+    };
+    drawBox(sys, 7, 3, box);
     locate(sys, 16, 29);
     drawEnterSymbol(sys);
     writeField(sys, blank32.substr(0, maxFileNameLength));

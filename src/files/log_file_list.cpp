@@ -103,10 +103,7 @@ void showLogFileList(System& sys) {
     setColours(sys, pair5);
     sys.platform.screen.resetWindow();
     writeAt(sys, 6, 17, "         ");
-    setColours(sys, pair7);
-    writeAt(sys, 22, 7, "┌──────────────────────────┐"_cp);
-    writeAt(sys, 23, 7, "│ Strike any key to return │"_cp);
-    writeAt(sys, 24, 7, "└──────────────────────────┘"_cp);
+    drawReturnKeyBox(sys, 22);
     setColours(sys, pair5);
     waitForKey(sys);
     playTune(sys, Tune::acknowledge);

@@ -11,6 +11,7 @@ namespace qx0z {
 namespace {
 
 constexpr std::string_view selectBox[] = {
+    "╔════════════════════════════════════╗"_cp,
     "║          SELECT BAND/MODE          ║░"_cp,
     "╟────────────────────────────────────╢░"_cp,
     "║    160 80m 40m 20m 17m 15m 12m 10m ║░"_cp,
@@ -23,6 +24,7 @@ constexpr std::string_view selectBox[] = {
     "║│        ·select      ·update/exit │║░"_cp,
     "║└──────────────────────────────────┘║░"_cp,
     "╚════════════════════════════════════╝░"_cp,
+    "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
 };
 
 // The grid stands four rows lower than on the LOG screen, in the same columns.
@@ -36,13 +38,8 @@ constexpr std::string_view cursorOn = "═══"_cp;
 constexpr std::string_view cursorOff = "───"_cp;
 
 void drawSelectScreen(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 4, true);
-    setColours(sys, pair2);
-    writeAt(sys, 6, 2, "╔════════════════════════════════════╗"_cp);
-    for (int i = 0; i < static_cast<int>(std::size(selectBox)); ++i) writeAt(sys, 7 + i, 2, selectBox[i]);
-    writeAt(sys, 19, 3, repeat("░"_cp, 38));
+    openScreen(sys, 4, true);
+    drawBox(sys, 6, 2, selectBox);
     writeAt(sys, 16, 5, "↑ ← ↓ →"_cp);
     locate(sys, 16, 23);
     drawEnterSymbol(sys);
@@ -58,9 +55,9 @@ Next selectBandMode(System& sys) {
     QsoLog& log = sys.log;
     int index = bandModeIndex(log.currentBandMode);
     if (index < 0) {
-        log.currentBandMode = 'E';
-        log.bandModeMarker = bandModePosition(bandModeIndex('E'));
         index = bandModeIndex('E');
+        log.currentBandMode = 'E';
+        log.bandModeMarker = bandModePosition(index);
     }
     ScreenPos cursor = bandModePosition(index);
     flushKeys(sys);

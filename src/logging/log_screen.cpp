@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/platform_error.h"
 #include "ui/keys.h"
+#include "ui/qso_row.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
 
@@ -47,11 +48,25 @@ constexpr int frameTop = 2;
 constexpr int callRow = 15, callCol = 7, callFieldWidth = 9;
 constexpr int connectorCol = 16, messageCol = 19;
 constexpr int keyLineRow = 24;
+constexpr int clockRow = 12, clockCol = 19;
 constexpr int scoreRow = 12, totalRightEdge = 10, scoreRightEdge = 37, numberWidth = 4;
 constexpr int firstQsoRow = 18, recentQsoLines = 5;
+constexpr QsoRowColumns recentQsoColumns{[](int number) { return number > 99 ? 4 : 5; }, 10, 20, 23, 29, 35};
 
 constexpr std::string_view readyMessage = " *** R E A D Y *** ";
 constexpr std::string_view connectorToField = "│◄┤"_cp;
+
+// The HH:MM clock, written only when the minute changed so that an idle screen stays
+// as it is between polls.
+void drawClockIfChanged(System& sys, std::string& lastShown) {
+    std::string hhmm = sys.platform.timeOfDay().substr(0, 5);
+    if (hhmm == lastShown) return;
+    showCursor(sys, false);
+    setColours(sys, pair5);
+    writeAt(sys, clockRow, clockCol, hhmm);
+    lastShown = hhmm;
+    setColours(sys, pair4);
+}
 
 // Where a right-aligned number of at most `width` digits starts: each threshold passed
 // (above 9, above 99, ...) moves it one column left.
@@ -95,21 +110,11 @@ void placeCallCursor(System& sys, std::size_t length) {
     showCursor(sys, true);
 }
 
-bool isCallCharacter(const std::string& key) {
-    if (key.size() != 1) return false;
-    char c = key[0];
-    return c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-}
-
 // The ready state: empty field, READY, the dupe-check key help, typed-ahead keys dropped.
 void enterReadyState(System& sys, std::string& callField) {
     callField.clear();
     writeCallField(sys, std::string(callFieldWidth, ' '));
-    setColours(sys, pair4);
-    writeAt(sys, callRow, connectorCol, connectorToField);
-    setColours(sys, pair5);
-    writeAt(sys, callRow, messageCol, readyMessage);
-    setColours(sys, pair4);
+    showReady(sys);
     writeAt(sys, keyLineRow, 18, "           ·DUPE CHECK"_cp);
     setColours(sys, pair6);
     locate(sys, keyLineRow, 27);
@@ -259,21 +264,9 @@ void showClaimedScore(System& sys) {
 void showRecentQsos(System& sys) {
     setColours(sys, pair5);
     for (int line = 0; line < recentQsoLines; ++line) writeAt(sys, firstQsoRow + line, 2, std::string(38, ' '));
-    const LogText& text = sys.log.logText;
-    std::size_t e = text.size();
+    std::size_t e = sys.log.logText.size();
     for (int line = 0; e >= LOG_HEADER_LENGTH + QSO_RECORD_LENGTH && line < recentQsoLines; ++line) {
-        std::size_t p = e - (QSO_RECORD_LENGTH - 1);
-        int row = firstQsoRow + line;
-        int number = recordNumber(text, p);
-        writeAt(sys, row, number > 99 ? 4 : 5, decimal(number));
-        std::string call = recordCall(text, p);
-        if (!call.empty()) writeAt(sys, row, 10, call);
-        writeAt(sys, row, 20, recordHour(text, p));
-        write(sys, ":");
-        writeAt(sys, row, 23, recordMinute(text, p));
-        sys.bandModeLabels.lookup(recordCode(text, p));
-        writeAt(sys, row, 29, sys.bandModeLabels.band);
-        writeAt(sys, row, 35, sys.bandModeLabels.mode);
+        drawQsoRow(sys, firstQsoRow + line, e - (QSO_RECORD_LENGTH - 1), recentQsoColumns);
         e -= QSO_RECORD_LENGTH;
     }
     setColours(sys, pair4);
@@ -299,11 +292,8 @@ void drawLogScreen(System& sys) {
 }
 
 LogScreenChoice enterQsos(System& sys) {
-    showCursor(sys, false);
-    std::string lastShown = sys.platform.timeOfDay().substr(0, 5);
-    setColours(sys, pair5);
-    writeAt(sys, 12, 19, lastShown);
-    setColours(sys, pair4);
+    std::string lastShown;
+    drawClockIfChanged(sys, lastShown);
     writeAt(sys, keyLineRow, 1, "      ·clear call                      "_cp);
     setColours(sys, pair6);
     writeAt(sys, keyLineRow, 2, "SPACE");
@@ -333,7 +323,7 @@ LogScreenChoice enterQsos(System& sys) {
             showCursor(sys, false);
             writeCallField(sys, (callField + "  ").substr(0, callFieldWidth));
             showReady(sys);
-        } else if (isCallCharacter(key)) {
+        } else if (keys::isCallCharacter(key)) {
             if (callField.size() >= callFieldWidth) {
                 playTune(sys, Tune::keyRejected);
                 continue;

@@ -6,6 +6,7 @@
 #include "options/options_screens.h"
 #include "platform/cp437.h"
 #include "ui/keys.h"
+#include "ui/qso_row.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
 
@@ -36,20 +37,15 @@ void drawFrame(System& sys) {
         "║                                   ║░"_cp, "╟───────────────────────────────────╢░"_cp,
         "║                                   ║░"_cp, "║                                   ║░"_cp,
         "║                                   ║░"_cp, "╚═══════════════════════════════════╝░"_cp,
+        "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
     };
-    int row = 5;
-    for (std::string_view line : lines) writeAt(sys, row++, 2, line);
-    writeAt(sys, 19, 3, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
+    drawBox(sys, 5, 2, lines);
     writeAt(sys, 9, 22, lowerCase(sys.stationParameters.timeZone));
 }
 
 void drawKeyLine(System& sys) {
-    setMixedColours(sys, pair7, pair1);
-    writeAt(sys, 22, 2, "  ·return to LOG"_cp);
-    writeAt(sys, 22, 22, "  ·go to VIEW QSOs"_cp);
-    setColours(sys, pair7);
-    writeAt(sys, 22, 2, "F1");
-    writeAt(sys, 22, 22, "F3");
+    drawKeyHelp(sys, 22, 2, "F1·return to LOG"_cp);
+    drawKeyHelp(sys, 22, 22, "F3·go to VIEW QSOs"_cp);
 }
 
 // Rows 15 to 17 of the lower box, in pair2.
@@ -68,20 +64,13 @@ void drawSteadyBox(System& sys) {
     writeAt(sys, 12, 4, boxBottom);
 }
 
+constexpr QsoRowColumns selectedColumns{[](int number) { return number > 999 ? 5 : number > 9 ? 6 : 7; },
+                                        11, 21, 24, 28, 32};
+
 void showSelected(System& sys, Position selected) {
-    const LogText& text = sys.log.logText;
-    auto p = static_cast<std::size_t>(selected);
     setMixedColours(sys, pair5, pair2);
     writeAt(sys, qsoRow, 5, blankQso);
-    int number = recordNumber(text, p);
-    writeAt(sys, qsoRow, number > 999 ? 5 : number > 9 ? 6 : 7, decimal(number));
-    std::string call = recordCall(text, p);
-    if (!call.empty()) writeAt(sys, qsoRow, 11, call);
-    writeAt(sys, qsoRow, 21, recordHour(text, p) + ":");
-    writeAt(sys, qsoRow, 24, recordMinute(text, p));
-    sys.bandModeLabels.lookup(recordCode(text, p));
-    writeAt(sys, qsoRow, 28, sys.bandModeLabels.band);
-    writeAt(sys, qsoRow, 32, sys.bandModeLabels.mode);
+    drawQsoRow(sys, qsoRow, static_cast<std::size_t>(selected), selectedColumns);
 }
 
 // Esc, F1 and F3 end the screen; any other key there plays the rejection.
@@ -206,10 +195,7 @@ std::optional<ListingRequest> afterDeletion(System& sys, Position& selected) {
 }  // namespace
 
 ListingRequest deleteQso(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 3, false);
-    setColours(sys, pair2);
+    openScreen(sys, 3);
     drawFrame(sys);
     Position selected = logLength(sys) - (record - 1);
     for (;;) {

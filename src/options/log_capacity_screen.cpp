@@ -19,11 +19,9 @@ void drawFrame(System& sys) {
         "║                       ┌──────┐ ║░"_cp, "║ % OF MEMORY REMAINING │   . %│ ║░"_cp,
         "║                       └──────┘ ║░"_cp, "║                         ┌────┐ ║░"_cp,
         "║ ESTIMATED TOTAL QSO CAP.│    │ ║░"_cp, "║                         └────┘ ║░"_cp,
-        "╚════════════════════════════════╝░"_cp,
+        "╚════════════════════════════════╝░"_cp,  "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
     };
-    int row = 7;
-    for (std::string_view line : lines) writeAt(sys, row++, 3, line);
-    writeAt(sys, 20, 4, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
+    drawBox(sys, 7, 3, lines);
 }
 
 void writeField(System& sys, int row, const FieldText& field) { writeAt(sys, row, field.column, field.text); }
@@ -31,13 +29,9 @@ void writeField(System& sys, int row, const FieldText& field) { writeAt(sys, row
 }  // namespace
 
 void showLogCapacity(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 5, false);
-    setColours(sys, pair2);
+    openScreen(sys, 5);
     drawFrame(sys);
-    setMixedColours(sys, pair7, pair1);
-    writeAt(sys, 22, 5, "Strike ANY key to return to LOG");
+    drawKeyHelp(sys, 22, 5, "Strike ANY key to return to LOG");
     setMixedColours(sys, pair5, pair2);
     std::int64_t capacity = estimatedQsoCapacity(sys.startupFreeSpace);
     writeField(sys, 11, availableMemoryField(sys.startupFreeSpace));

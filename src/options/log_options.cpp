@@ -5,6 +5,7 @@
 
 #include "options/options_screens.h"
 #include "platform/cp437.h"
+#include "ui/arrow_menu.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
@@ -13,28 +14,17 @@ namespace qx0z {
 
 namespace {
 
-constexpr int firstRow = 10, lastRow = 15, arrowCol = 12;
+constexpr ArrowMenu menu{.firstRow = 10, .lastRow = 15, .col = 12};
 
 void drawMenu(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 5, false);
-    setColours(sys, pair2);
+    openScreen(sys, 5);
     static constexpr std::string_view box[] = {
         "╔═══════════════════════╗"_cp,  "║      LOG OPTIONS      ║░"_cp, "╟───────────────────────╢░"_cp,
         "║     1 RETURN TO LOG   ║░"_cp, "║     2 QSO RATES       ║░"_cp, "║     3 VIEW QSOs       ║░"_cp,
         "║     4 DELETE QSO      ║░"_cp, "║     5 LOG CAPACITY    ║░"_cp, "║     6 MAIN MENU       ║░"_cp,
-        "╚═══════════════════════╝░"_cp,
+        "╚═══════════════════════╝░"_cp, "░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
     };
-    int row = 7;
-    for (std::string_view line : box) writeAt(sys, row++, 8, line);
-    writeAt(sys, 17, 9, "░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
-}
-
-void moveArrow(System& sys, int& row, int newRow) {
-    writeAt(sys, row, arrowCol, " ");
-    row = newRow;
-    writeAt(sys, row, arrowCol, "→"_cp);
+    drawBox(sys, 7, 8, box);
 }
 
 // VIEW QSOs and DELETE QSO lead to each other as often as the operator likes; leaving
@@ -48,25 +38,22 @@ Next alternateListings(System& sys, bool viewing) {
 
 LogOption logOptionsMenu(System& sys) {
     drawMenu(sys);
-    int row = firstRow;
-    writeAt(sys, row, arrowCol, "→"_cp);
+    int row = menu.firstRow;
+    drawArrow(sys, menu, row);
     flushKeys(sys);
     for (;;) {
         std::string key = nextKey(sys);
         if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
             int digit = key[0] - '0';
             playTune(sys, Tune::keyAccepted);
-            moveArrow(sys, row, firstRow - 1 + digit);
+            moveArrow(sys, menu, row, menu.firstRow - 1 + digit);
             pauseShort(sys);
             return static_cast<LogOption>(digit);
         }
-        if (key == keys::Up) {
-            moveArrow(sys, row, row == firstRow ? lastRow : row - 1);
-        } else if (key == keys::Down) {
-            moveArrow(sys, row, row == lastRow ? firstRow : row + 1);
-        } else if (key == keys::Enter) {
+        if (stepArrow(sys, menu, row, key)) continue;
+        if (key == keys::Enter) {
             playTune(sys, Tune::keyAccepted);
-            return static_cast<LogOption>(row - firstRow + 1);
+            return static_cast<LogOption>(row - menu.firstRow + 1);
         } else if (key == keys::Esc) {
             return LogOption::returnToLog;
         } else {

@@ -20,8 +20,8 @@ void drawFrame(System& sys) {
         "╟────────────────────────────────────╢░"_cp, "║     OVERALL QSO RATE(    /hr)      ║░"_cp,
         "║                                    ║░"_cp, "║             QSOs              QSOs ║░"_cp,
     };
-    int row = 3;
-    for (std::string_view line : top) writeAt(sys, row++, 2, line);
+    drawLines(sys, 3, 2, top);
+    int row = 3 + static_cast<int>(std::size(top));
     while (row < firstSlotRow + slotsPerColumn) writeAt(sys, row++, 2, "║            (   )             (   ) ║░"_cp);
     writeAt(sys, row, 2, "╚════════════════════════════════════╝░"_cp);
     writeAt(sys, row + 1, 3, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
@@ -52,10 +52,7 @@ void drawCounts(System& sys, const HourSlots& slots) {
 
 void showQsoRates(System& sys) {
     const QsoLog& log = sys.log;
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 1, false);
-    setColours(sys, pair2);
+    openScreen(sys, 1);
     drawFrame(sys);
     writeAt(sys, 8, 8, sys.stationParameters.timeZone);
     writeAt(sys, 8, 26, sys.stationParameters.timeZone);
@@ -68,8 +65,7 @@ void showQsoRates(System& sys) {
     drawCounts(sys, slots);
     FieldText rate = overallRateField(log.logText, log.qsoTotal);
     if (!rate.text.empty()) writeAt(sys, 6, rate.column, rate.text);
-    setMixedColours(sys, pair7, pair1);
-    writeAt(sys, 24, 5, "Strike ANY key to return to LOG");
+    drawKeyHelp(sys, 24, 5, "Strike ANY key to return to LOG");
     waitForKey(sys);
     playTune(sys, Tune::keyAccepted);
 }

@@ -5,6 +5,7 @@
 #include "options/options_screens.h"
 #include "platform/cp437.h"
 #include "ui/keys.h"
+#include "ui/qso_row.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
 
@@ -27,8 +28,8 @@ void drawFrame(System& sys) {
         "╟───────────────────────────────────╢░"_cp, "║ qso#  call             band  mode ║░"_cp,
         "║ ────  ────       ───   ────  ──── ║░"_cp,
     };
-    int row = 4;
-    for (std::string_view line : top) writeAt(sys, row++, 2, line);
+    drawLines(sys, 4, 2, top);
+    int row = 4 + static_cast<int>(std::size(top));
     while (row < firstListRow + linesPerPage) writeAt(sys, row++, 2, "║                                   ║░"_cp);
     writeAt(sys, 19, 2, "╟───────────────────────────────────╢░"_cp);
     writeAt(sys, 20, 2, "║  ·view PREV            ·view NEXT ║░"_cp);
@@ -43,27 +44,15 @@ void drawHeadings(System& sys) {
     writeAt(sys, 5, col, "VIEW (" + decimal(total) + ") QSOs");
     writeAt(sys, 20, 4, "↓"_cp);
     writeAt(sys, 20, 26, "↑"_cp);
-    setMixedColours(sys, pair7, pair1);
-    writeAt(sys, 24, 2, "  ·return to LOG"_cp);
-    writeAt(sys, 24, 24, "  ·go to DEL QSO"_cp);
-    setColours(sys, pair7);
-    writeAt(sys, 24, 2, "F1");
-    writeAt(sys, 24, 24, "F3");
+    drawKeyHelp(sys, 24, 2, "F1·return to LOG"_cp);
+    drawKeyHelp(sys, 24, 24, "F3·go to DEL QSO"_cp);
 }
+
+constexpr QsoRowColumns listColumns{[](int number) { return number > 99 ? 4 : 5; }, 10, 20, 23, 28, 33};
 
 // One record, found by the position of its last character.
 void listRecord(System& sys, int row, Position end) {
-    const LogText& text = sys.log.logText;
-    std::size_t p = static_cast<std::size_t>(end - (record - 1));
-    int number = recordNumber(text, p);
-    writeAt(sys, row, number > 99 ? 4 : 5, decimal(number));
-    std::string call = recordCall(text, p);
-    if (!call.empty()) writeAt(sys, row, 10, call);
-    writeAt(sys, row, 20, recordHour(text, p) + ":");
-    writeAt(sys, row, 23, recordMinute(text, p));
-    sys.bandModeLabels.lookup(recordCode(text, p));
-    writeAt(sys, row, 28, sys.bandModeLabels.band);
-    writeAt(sys, row, 33, sys.bandModeLabels.mode);
+    drawQsoRow(sys, row, static_cast<std::size_t>(end - (record - 1)), listColumns);
 }
 
 // Lists up to ten records back from `pageEnd`, which ends just older than the page.
@@ -82,10 +71,7 @@ void drawPage(System& sys, Position& pageEnd) {
 }  // namespace
 
 ListingRequest viewQsos(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 2, false);
-    setColours(sys, pair2);
+    openScreen(sys, 2);
     drawFrame(sys);
     drawHeadings(sys);
     const Position length = static_cast<Position>(sys.log.logText.size());

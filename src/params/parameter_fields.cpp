@@ -62,8 +62,6 @@ void showYesNo(ParametersEditor& ed, const FieldEntry& f) {
 
 void showMessages(ParametersEditor& ed, const FieldEntry&) { showMessageCount(ed); }
 
-bool isCallCharacter(char c) { return c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
-
 // Editing happens only at the end of the call: there is no cursor inside it.
 bool editCall(ParametersEditor& ed, const FieldEntry& f, const std::string& key) {
     std::string& call = ed.work.ownCall;
@@ -79,7 +77,7 @@ bool editCall(ParametersEditor& ed, const FieldEntry& f, const std::string& key)
         if (call.empty()) writeAt(ed.sys, f.row, f.valueCol, "?");
         return true;
     }
-    if (key.size() == 1 && isCallCharacter(key[0])) {
+    if (keys::isCallCharacter(key)) {
         if (call.size() >= maxCallLength) {
             playTune(ed.sys, Tune::keyRejected);
             return true;

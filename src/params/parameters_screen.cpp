@@ -2,8 +2,6 @@
 // shares, and the commit of the working copy (with the clock, when it was set).
 #include "params/parameters_screen.h"
 
-#include <cmath>
-
 #include "params/parameter_fields.h"
 #include "platform/cp437.h"
 #include "ui/keys.h"
@@ -27,15 +25,14 @@ constexpr std::string_view frame[] = {
     "║│              │  WIAW MESSAGE···N ║░"_cp, "║│              │  # MESSAGES·····0 ║░"_cp,
     "║│              │  SATELLITE······N ║░"_cp, "║│              │  NATURAL PWR····N ║░"_cp,
     "║└──────────────┘  PACKET·········N ║░"_cp, "╚═══════════════════════════════════╝░"_cp,
+    "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
 };
 constexpr int frameTop = 7;
 
 void drawFrame(System& sys) {
-    setColours(sys, pair1);
-    sys.platform.screen.setBorder(static_cast<int>(std::lround(sys.colourScheme[pair1].bg)));
+    setBorderColour(sys, pair1);
     setColours(sys, pair2);
-    for (std::size_t i = 0; i < std::size(frame); ++i) writeAt(sys, frameTop + static_cast<int>(i), 2, frame[i]);
-    writeAt(sys, 23, 3, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
+    drawBox(sys, frameTop, 2, frame);
 }
 
 void commit(ParametersEditor& ed) {

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/platform_error.h"
 #include "print/print_document.h"
+#include "ui/arrow_menu.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
@@ -14,7 +15,7 @@ namespace qx0z {
 
 namespace {
 
-constexpr int firstItemRow = 13, lastItemRow = 14, arrowCol = 14;
+constexpr ArrowMenu menu{.firstRow = 13, .lastRow = 14, .col = 14};
 constexpr double sortPauseSeconds = 1.0;
 // Below this many records the sort screen stays up for the pause.
 constexpr std::size_t pauseBelowRecords = 16;
@@ -48,23 +49,15 @@ constexpr std::string_view sortBox[] = {
 };
 
 void drawMenuScreen(System& sys, bool needsSort) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 7, false);
-    setColours(sys, pair2);
-    for (int i = 0; i < 6; ++i) writeAt(sys, 10 + i, 8, menuBox[i]);
-    writeAt(sys, 16, 9, menuBox[6]);
+    openScreen(sys, 7);
+    drawBox(sys, 10, 8, menuBox);
     writeAt(sys, 13, 18, needsSort ? "SORT/PRINT" : "PRINT");
 }
 
 // The box of the empty-log and printing screens.
 void drawMessageBox(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 7, false);
-    setColours(sys, pair2);
-    for (int i = 0; i < 3; ++i) writeAt(sys, 10 + i, 5, messageBox[i]);
-    writeAt(sys, 13, 6, messageBox[3]);
+    openScreen(sys, 7);
+    drawBox(sys, 10, 5, messageBox);
 }
 
 void drawEmptyLogScreen(System& sys) {
@@ -77,20 +70,13 @@ void drawEmptyLogScreen(System& sys) {
 }
 
 void drawSortScreen(System& sys) {
-    clearScreen(sys, pair1);
-    setColours(sys, pair3);
-    drawTitleLine(sys, 5, false);
-    setColours(sys, pair2);
-    for (int i = 0; i < 9; ++i) writeAt(sys, 8 + i, 2, sortBox[i]);
-    writeAt(sys, 17, 3, sortBox[9]);
+    openScreen(sys, 5);
+    drawBox(sys, 8, 2, sortBox);
     setMixedColours(sys, pair5, pair2);
     writeAt(sys, 9, 6, "SORTING QSOs ..");
     setMixedColours(sys, pair5, pair2, true);
     writeAt(sys, 9, 22, "Please Wait !");
-    setMixedColours(sys, pair7, pair3);
-    writeAt(sys, 20, 16, "   ·Abort"_cp);
-    setColours(sys, pair7);
-    writeAt(sys, 20, 16, "ESC");
+    drawKeyHelp(sys, 20, 16, "ESC·Abort"_cp, pair3);
     setColours(sys, pair2);
 }
 
@@ -101,12 +87,6 @@ void drawPrintingScreen(System& sys) {
     setColours(sys, pair3);
     writeAt(sys, 16, 12, "ESC·abort printing"_cp);
     setColours(sys, pair2);
-}
-
-void moveArrow(System& sys, int& arrowRow, int row) {
-    writeAt(sys, arrowRow, arrowCol, " ");
-    arrowRow = row;
-    writeAt(sys, arrowRow, arrowCol, "→"_cp);
 }
 
 // A pause that a key ends early; the key stays for the next read. Watches the clock
@@ -125,23 +105,21 @@ void pauseUntilKey(System& sys, double seconds) {
 // The menu: true for item 1 (sort and print), false for leaving.
 bool chooseFromMenu(System& sys, bool needsSort) {
     drawMenuScreen(sys, needsSort);
-    int arrowRow = firstItemRow;
-    moveArrow(sys, arrowRow, firstItemRow);
+    int row = menu.firstRow;
+    drawArrow(sys, menu, row);
     flushKeys(sys);
     for (;;) {
         std::string key = nextKey(sys);
         if (key == "1" || key == "2") {
             playTune(sys, Tune::keyAccepted);
-            moveArrow(sys, arrowRow, key == "1" ? firstItemRow : lastItemRow);
+            moveArrow(sys, menu, row, key == "1" ? menu.firstRow : menu.lastRow);
             pauseShort(sys);
             return key == "1";
         }
-        if (key == keys::Up || key == keys::Down) {
-            // Two items: a step either way lands on the other one.
-            moveArrow(sys, arrowRow, arrowRow == firstItemRow ? lastItemRow : firstItemRow);
-        } else if (key == keys::Enter) {
+        if (stepArrow(sys, menu, row, key)) continue;
+        if (key == keys::Enter) {
             playTune(sys, Tune::keyAccepted);
-            return arrowRow == firstItemRow;
+            return row == menu.firstRow;
         } else if (key == keys::Esc) {
             return false;
         } else {
@@ -181,7 +159,6 @@ void printLogScreen(System& sys, bool& needsSort) {
             drawSortScreen(sys);
             if (sortPrintCopy(sys, needsSort) == SortOutcome::aborted) continue;
         }
-        needsSort = false;
         drawPrintingScreen(sys);
         printLogDocument(sys);
     }

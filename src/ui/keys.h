@@ -24,5 +24,11 @@ inline const std::string Space = " ";
 inline bool isExtended(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
 // a..z become A..Z; everything else is left as it is.
 std::string upperCase(std::string key);
+// A key that may stand in a call sign (after upperCase): A..Z, 0..9 and "/".
+inline bool isCallCharacter(std::string_view key) {
+    if (key.size() != 1) return false;
+    char c = key[0];
+    return c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace qx0z::keys

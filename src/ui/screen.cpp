@@ -37,10 +37,19 @@ void setMixedColours(System& sys, int fgPair, int bgPair, bool blink) {
 
 void setRawColours(System& sys, int fg, int bg) { sys.platform.screen.setColours(fg, bg); }
 
+void setBorderColour(System& sys, int pair) { sys.platform.screen.setBorder(nearest(sys.colourScheme[pair].bg)); }
+
 void clearScreen(System& sys, int pair) {
     setColours(sys, pair);
-    sys.platform.screen.setBorder(nearest(sys.colourScheme[pair].bg));
+    setBorderColour(sys, pair);
     sys.platform.screen.clear();
+}
+
+void openScreen(System& sys, int titleRow, bool leadingBlank) {
+    clearScreen(sys, pair1);
+    setColours(sys, pair3);
+    drawTitleLine(sys, titleRow, leadingBlank);
+    setColours(sys, pair2);
 }
 
 void locate(System& sys, int row, int col) { sys.platform.screen.locate(row, col); }
@@ -54,6 +63,28 @@ void writeAt(System& sys, int row, int col, std::string_view cp437) {
 
 void showCursor(System& sys, bool shown) { sys.platform.screen.showCursor(shown); }
 
+void drawLines(System& sys, int row, int col, std::span<const std::string_view> lines) {
+    for (std::string_view line : lines) writeAt(sys, row++, col, line);
+}
+
+void drawBox(System& sys, int row, int col, std::span<const std::string_view> lines) {
+    if (lines.empty()) return;
+    drawLines(sys, row, col, lines.first(lines.size() - 1));
+    writeAt(sys, row + static_cast<int>(lines.size()) - 1, col + 1, lines.back());
+}
+
+void drawKeyHelp(System& sys, int row, int col, std::string_view cp437, int bgPair) {
+    setMixedColours(sys, pair7, bgPair);
+    writeAt(sys, row, col, cp437);
+    setColours(sys, pair7);
+    constexpr std::string_view keyMark = "·"_cp;
+    for (std::size_t mark = cp437.find(keyMark); mark != std::string_view::npos; mark = cp437.find(keyMark, mark + 1)) {
+        std::size_t start = cp437.find_last_of(' ', mark);
+        start = start == std::string_view::npos ? 0 : start + 1;
+        if (start < mark) writeAt(sys, row, col + static_cast<int>(start), cp437.substr(start, mark - start));
+    }
+}
+
 void drawTitleLine(System& sys, int row, bool leadingBlank) {
     const auto& params = sys.stationParameters;
     std::string callPart;
@@ -62,6 +93,16 @@ void drawTitleLine(System& sys, int row, bool leadingBlank) {
     int length = static_cast<int>(callPart.size() + yearPart.size());
     int col = static_cast<int>(std::floor((25 - length) / 2.0 + 1));
     writeAt(sys, row, col, callPart + yearPart + "\"FIELD DAY LOG\"");
+}
+
+void drawReturnKeyBox(System& sys, int row) {
+    static constexpr std::string_view box[] = {
+        "┌──────────────────────────┐"_cp,
+        "│ Strike any key to return │"_cp,
+        "└──────────────────────────┘"_cp,
+    };
+    setColours(sys, pair7);
+    drawLines(sys, row, 7, box);
 }
 
 void drawEnterSymbol(System& sys) { write(sys, "◄┘"_cp); }
@@ -97,16 +138,6 @@ void pauseShort(System& sys) {
         if (now - start > pauseShortSeconds || now < start) return;
         clock.sleep(pauseStepMs);
     }
-}
-
-void drawClockIfChanged(System& sys, std::string& lastShown) {
-    std::string hhmm = sys.platform.timeOfDay().substr(0, 5);
-    if (hhmm == lastShown) return;
-    showCursor(sys, false);
-    setColours(sys, pair5);
-    writeAt(sys, 12, 19, hhmm);
-    lastShown = hhmm;
-    setColours(sys, pair4);
 }
 
 std::string decimal(long long value) { return std::to_string(value); }

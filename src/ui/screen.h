@@ -1,6 +1,7 @@
 // Helpers that every screen draws and reads keys with.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,16 +17,30 @@ void setColours(System& sys, int pair, Look look = Look::plain);
 void setMixedColours(System& sys, int fgPair, int bgPair, bool blink = false);
 // Fixed colour numbers, for the screen that does not use the scheme.
 void setRawColours(System& sys, int fg, int bg);
+// pairN's background becomes the border; the cells keep what they show.
+void setBorderColour(System& sys, int pair);
 // pairN becomes the current colours and the border, and the screen is cleared.
 void clearScreen(System& sys, int pair);
+// How most screens start: cleared in pair1, the title line in pair3, then pair2 for the box.
+void openScreen(System& sys, int titleRow, bool leadingBlank = false);
 
 void writeAt(System& sys, int row, int col, std::string_view cp437);
 void locate(System& sys, int row, int col);
 void write(System& sys, std::string_view cp437);
 void showCursor(System& sys, bool shown);
+// `lines` one under the other from `row`, all starting at `col`.
+void drawLines(System& sys, int row, int col, std::span<const std::string_view> lines);
+// A box whose last line is its bottom shadow, which stands one column further right.
+void drawBox(System& sys, int row, int col, std::span<const std::string_view> lines);
+// A line of key help: the text in pair7's foreground on `bgPair`'s background, then the
+// key name in front of each "·" in pair7 itself ("F1·return to LOG").
+void drawKeyHelp(System& sys, int row, int col, std::string_view cp437, int bgPair = pair1);
 
 // The centred "FIELD DAY LOG" title with the own call and year in front.
 void drawTitleLine(System& sys, int row, bool leadingBlank);
+// The boxed "Strike any key to return" of the report screens, three rows from `row` at
+// column 7, in pair7.
+void drawReturnKeyBox(System& sys, int row);
 // The picture of the Enter key at the cursor.
 void drawEnterSymbol(System& sys);
 
@@ -40,8 +55,6 @@ std::string nextKey(System& sys);
 void waitForKey(System& sys);
 // A little more than 0.2 s on the program's clock; ends at once when midnight passes.
 void pauseShort(System& sys);
-// The LOG screen's HH:MM clock at row 12, column 19, written when the minute changed.
-void drawClockIfChanged(System& sys, std::string& lastShown);
 
 // Decimal text without blanks.
 std::string decimal(long long value);
