@@ -118,10 +118,10 @@ void showSystemErrorScreen(System& sys, int code, Handler handler) {
     playTune(sys, Tune::keyRejected);
     playTune(sys, Tune::keyRejected);
     setColours(sys, pair7);
-    writeAt(sys, 2, 2, "╔════════════════════════════════════╗"_cp);
-    writeAt(sys, 3, 2, "║                                    ║"_cp);
-    writeAt(sys, 4, 2, "║                                    ║"_cp);
-    writeAt(sys, 5, 2, "╚════════════════════════════════════╝"_cp);
+    static constexpr std::string_view heading[] = {
+        "╔════════════════════════════════════╗"_cp, "║                                    ║"_cp,
+        "║                                    ║"_cp, "╚════════════════════════════════════╝"_cp};
+    drawLines(sys, 2, 2, heading);
     setColours(sys, pair7, handler == Handler::printer ? Look::plain : Look::blink);
     writeAt(sys, 3, 11, "*** SYSTEM ERROR ***");
     setColours(sys, pair7);

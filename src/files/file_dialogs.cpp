@@ -49,16 +49,17 @@ void showCorruptFileMessage(System& sys) {
     playTune(sys, Tune::keyRejected);
     playTune(sys, Tune::keyRejected);
     setColours(sys, pair2);
-    writeAt(sys, 13, 4, " ╔══════════════════════════════╗ "_cp);
-    writeAt(sys, 14, 4, " ║     Corrupt data in file     ║░"_cp);
-    writeAt(sys, 15, 4, " ║              or              ║░"_cp);
-    writeAt(sys, 16, 4, " ║        Not a log file        ║░"_cp);
-    writeAt(sys, 17, 4, " ║                              ║░"_cp);
-    writeAt(sys, 18, 5, "║                              ║░"_cp);
-    writeAt(sys, 19, 5, "╟──────────────────────────────╢░"_cp);
-    writeAt(sys, 20, 5, "║  Strike any key to continue  ║░"_cp);
-    writeAt(sys, 21, 5, "╚══════════════════════════════╝░"_cp);
-    writeAt(sys, 22, 6, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
+    // The upper rows carry a blank on each side and start a column further left.
+    static constexpr std::string_view upper[] = {
+        " ╔══════════════════════════════╗ "_cp, " ║     Corrupt data in file     ║░"_cp,
+        " ║              or              ║░"_cp, " ║        Not a log file        ║░"_cp,
+        " ║                              ║░"_cp};
+    static constexpr std::string_view lower[] = {
+        "║                              ║░"_cp, "╟──────────────────────────────╢░"_cp,
+        "║  Strike any key to continue  ║░"_cp, "╚══════════════════════════════╝░"_cp,
+        "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp};
+    drawLines(sys, 13, 4, upper);
+    drawBox(sys, 18, 5, lower);
     setColours(sys, pair2, Look::blink);
     writeAt(sys, 18, 9, "*** FILE  NOT LOADED ***");
     setColours(sys, pair2);
