@@ -14,18 +14,8 @@ case ${1:-} in --screens=*) screens=${1#--screens=}; shift ;; esac
 binary=$(realpath "${1:-$here/build/qx0z}")
 seconds=${2:-10}
 shift $(($# < 2 ? $# : 2))
-options=("$@")
-# "--" alone: the program's own defaults (the default sound device among them).
-[ ${#options[@]} -gt 0 ] || options=(--audio=none)
-[ "${options[*]}" != "--" ] || options=()
-source "$here/tests/e2e/lib/tmux.bash"
-e2e_init
-# Ended before the cleanup: closing its pane would have it write a rescue file.
-trap '[ -z "${pid:-}" ] || kill -KILL "$pid" 2>/dev/null || true; e2e_cleanup' EXIT
-work="$E2E_DIR/field"
-mkdir -p "$work"
-cd "$work"
-python3 "$here/scripts/make-full-log.py" FULL.FDD >/dev/null
+source "$here/scripts/lib-measure.bash"
+measure_setup 9997 "$@"
 
 # utime + stime in clock ticks, and the scheduler's nanoseconds on the CPU.
 cpu_ticks() {

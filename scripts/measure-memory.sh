@@ -12,18 +12,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 binary=$(realpath "${1:-$here/build/qx0z}")
 qsos=${2:-9997}
 shift $(($# < 2 ? $# : 2))
-options=("$@")
-# "--" alone: the program's own defaults (the default sound device among them).
-[ ${#options[@]} -gt 0 ] || options=(--audio=none)
-[ "${options[*]}" != "--" ] || options=()
-source "$here/tests/e2e/lib/tmux.bash"
-e2e_init
-# Ended before the cleanup: closing its pane would have it write a rescue file.
-trap '[ -z "${pid:-}" ] || kill -KILL "$pid" 2>/dev/null || true; e2e_cleanup' EXIT
-work="$E2E_DIR/field"
-mkdir -p "$work"
-cd "$work"
-python3 "$here/scripts/make-full-log.py" --qsos "$qsos" FULL.FDD >/dev/null
+source "$here/scripts/lib-measure.bash"
+measure_setup "$qsos" "$@"
 
 status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 report() {
