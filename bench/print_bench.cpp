@@ -66,7 +66,7 @@ private:
 
 class NoDisplay : public Display {
 public:
-    void present(const TextScreen&) override {}
+    void present(const TextScreen&, const StatusRow&) override {}
 };
 class RealClock : public Clock {
 public:

@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing qx0z need, when they are missing.
 set -euo pipefail
 packages=(cmake make g++ pkg-config libncurses-dev libasound2-dev libgtest-dev libbenchmark-dev tmux python3
-          alsa-utils clang libclang-rt-14-dev groff-base dpkg-dev file)
+          alsa-utils clang libclang-rt-14-dev groff-base dpkg-dev file
+          nats-server libnats-dev libhamlib-dev libhamlib-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -19,7 +19,9 @@ namespace qx0z {
 class Display {
 public:
     virtual ~Display() = default;
-    virtual void present(const TextScreen& screen) = 0;
+    // `status` is drawn on row 25 in place of the screen's own row 25, which the screens
+    // leave blank.
+    virtual void present(const TextScreen& screen, const StatusRow& status) = 0;
 };
 
 class Keyboard {
@@ -30,6 +32,10 @@ public:
     // Waits at most `ms` milliseconds for input to arrive; called between empty polls so
     // that a waiting screen does not burn a core.
     virtual void waitForInput(int ms) = 0;
+    // Makes the current or the next waitForInput return at once. Safe from any thread:
+    // the devices that run threads of their own (club, radio) call it when they have news
+    // for the program's thread.
+    virtual void wake() {}
 };
 
 class Clock {
@@ -112,11 +118,21 @@ public:
     // Bytes of text storage in all; the program's texts are subtracted from it.
     std::uint32_t textStorageBudget;
 
-    // Sends the screen to the display when it changed since the last time.
+    // The status line on row 25; set through setStatusRow so that it is presented.
+    const StatusRow& statusRow() const { return status_; }
+    void setStatusRow(const StatusRow& row) {
+        if (row == status_) return;
+        status_ = row;
+        ++statusGeneration_;
+    }
+
+    // Sends the screen to the display when it or the status line changed since the last
+    // time.
     void present() {
-        if (screen.generation() != presented_) {
+        if (screen.generation() != presented_ || statusGeneration_ != statusPresented_) {
             presented_ = screen.generation();
-            display.present(screen);
+            statusPresented_ = statusGeneration_;
+            display.present(screen, status_);
         }
     }
     // The polling read of every key loop: cheap and never blocking.
@@ -143,6 +159,9 @@ public:
 
 private:
     std::uint64_t presented_ = 0;
+    StatusRow status_{};
+    std::uint64_t statusGeneration_ = 0;
+    std::uint64_t statusPresented_ = 0;
     std::string lookahead_;
 };
 

@@ -21,6 +21,10 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// Row 25 of the terminal as the program's status line. It is kept apart from the screens'
+// grid so that no screen can overwrite it; a 24-row terminal simply does not show it.
+using StatusRow = std::array<Cell, screenColumns>;
+
 class TextScreen {
 public:
     TextScreen();

@@ -114,7 +114,10 @@ void flushKeys(System& sys) {
     }
 }
 
-void idle(System& sys) { sys.platform.idle(); }
+void idle(System& sys) {
+    sys.platform.idle();
+    for (auto& handler : sys.onWake) handler(sys);
+}
 
 std::string nextKey(System& sys) {
     for (;;) {

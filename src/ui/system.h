@@ -2,13 +2,17 @@
 // platform it runs on. Tests build a fresh one per case.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "log/log_text.h"
 #include "log/station_parameters.h"
 #include "platform/platform.h"
 #include "ui/colours.h"
+#include "ui/status_state.h"
 
 namespace qx0z {
 
@@ -26,6 +30,13 @@ struct System {
     int menuArrowRow = 0;       // out of range until the main menu is first drawn
     LogText printCopy;          // exists only while PRINT LOG runs
     BandModeLabels bandModeLabels;
+
+    // The states on the status line (row 25), by slot; see ui/status_line.h.
+    std::array<StatusState, statusSlotCount> statusStates;
+    // Run on the program's thread after every wait of a key loop: the devices with threads
+    // of their own (club, radio) hand their news over here, and wake the wait with
+    // Keyboard::wake() when they have some. Empty without those options.
+    std::vector<std::function<void(System&)>> onWake;
 };
 
 // Bytes of text storage still free: the budget less every text the system holds.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace qx0z {
 
@@ -96,7 +97,7 @@ bool HeadlessKeyboard::settle(double wallSeconds) {
     // after it has taken every key typed before this call.
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::duration<double>(wallSeconds),
-                             [&] { return ended_ || (waiting_ && script_.empty()); });
+                             [&] { return ended_ || (waiting_ && script_.empty() && !woken_); });
 }
 
 void HeadlessKeyboard::stop() {
@@ -131,16 +132,23 @@ std::string HeadlessKeyboard::readKey() {
     return key;
 }
 
+void HeadlessKeyboard::wake() {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+    changed_.notify_all();
+}
+
 void HeadlessKeyboard::waitForInput(int ms) {
     std::unique_lock lock(mutex_);
     if (!buffer_.empty()) return;
-    if (script_.empty()) {
+    if (script_.empty() && !woken_) {
         waiting_ = true;
         changed_.notify_all();
-        changed_.wait(lock, [&] { return stopping_ || !script_.empty(); });
+        changed_.wait(lock, [&] { return stopping_ || woken_ || !script_.empty(); });
         waiting_ = false;
     }
     if (stopping_) throw ScriptEnd{};
+    if (std::exchange(woken_, false)) return;
     Item& front = script_.front();
     if (auto* key = std::get_if<std::string>(&front)) {
         buffer_.push_back(std::move(*key));

@@ -55,7 +55,8 @@ public:
     void typeAfterReads(std::string key, long reads);
     // readKey calls so far.
     long reads() const;
-    // Blocks the test until the program waits with nothing left to do, or has ended.
+    // Blocks the test until the program waits with nothing left to do (no key and no
+    // wake), or has ended.
     // Returns false when that did not happen within `wallSeconds` of real time.
     bool settle(double wallSeconds = 20.0);
     // Ends the program's thread at its next wait.
@@ -66,6 +67,7 @@ public:
     // Program side.
     std::string readKey() override;
     void waitForInput(int ms) override;
+    void wake() override;
 
 private:
     using Item = std::variant<std::string, double>;
@@ -79,11 +81,12 @@ private:
     bool waiting_ = false;
     bool stopping_ = false;
     bool ended_ = false;
+    bool woken_ = false;
 };
 
 class NullDisplay : public Display {
 public:
-    void present(const TextScreen&) override { ++presents; }
+    void present(const TextScreen&, const StatusRow&) override { ++presents; }
     long presents = 0;
 };
 

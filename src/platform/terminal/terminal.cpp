@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <cassert>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -244,11 +246,17 @@ void bindWellKnownKeys() {
 // Waits up to `ms` for `events` on the terminal's input, or for the terminal to hang up,
 // which counts as SIGHUP: nothing more will ever come from it, and without this a poll
 // would return at once, forever.
-void waitOnTerminal(short events, int ms) {
-    pollfd input{STDIN_FILENO, events, 0};
-    int ready = ::poll(&input, 1, ms);
-    if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && pendingSignal == 0)
+// `wakeFd`, when not negative, is an eventfd that other threads write to end the wait;
+// it is drained here.
+void waitOnTerminal(short events, int ms, int wakeFd = -1) {
+    pollfd fds[2] = {{STDIN_FILENO, events, 0}, {wakeFd, POLLIN, 0}};
+    int ready = ::poll(fds, wakeFd < 0 ? 1 : 2, ms);
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && pendingSignal == 0)
         pendingSignal = SIGHUP;
+    if (ready > 0 && wakeFd >= 0 && (fds[1].revents & POLLIN) != 0) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] auto got = ::read(wakeFd, &count, sizeof count);
+    }
 }
 
 long monotonicNs() {
@@ -263,8 +271,9 @@ class TerminalDisplay : public Display {
 public:
     void setDepth(ColourDepth depth) { depth_ = depth; }
 
-    void present(const TextScreen& screen) override {
+    void present(const TextScreen& screen, const StatusRow& status) override {
         shown_ = screen;
+        status_ = status;
         draw();
     }
 
@@ -359,7 +368,7 @@ private:
         }
         for (int r = 1; r <= screenRows; ++r) {
             for (int c = 1; c <= screenColumns; ++c) {
-                const Cell& cell = shown_.cell(r, c);
+                const Cell& cell = r == screenRows ? status_[c - 1] : shown_.cell(r, c);
                 Cell& sent = sent_[(r - 1) * screenColumns + (c - 1)];
                 if (valid_ && cell == sent) continue;
                 char32_t glyph = cell.ch == 0 ? U' ' : cp437ToUnicode[cell.ch];
@@ -375,6 +384,7 @@ private:
 
     ColourDepth depth_ = ColourDepth::none;
     TextScreen shown_;  // the last screen the program presented
+    StatusRow status_{};  // drawn on row 25
     std::array<Cell, screenRows * screenColumns> sent_{};
     bool valid_ = false;  // sent_ is what the terminal shows
     bool tooSmall_ = false;
@@ -423,8 +433,13 @@ struct TerminalSession::Impl {
         void waitForInput(int ms) override {
             session_.noticeSignal();
             emptyAt_ = 0;
-            waitOnTerminal(POLLIN, ms);
+            waitOnTerminal(POLLIN, ms, wakeFd_);
             session_.noticeSignal();
+        }
+
+        void wake() override {
+            std::uint64_t one = 1;
+            [[maybe_unused]] auto put = ::write(wakeFd_, &one, sizeof one);
         }
 
     private:
@@ -461,6 +476,7 @@ struct TerminalSession::Impl {
 
         static constexpr int maxSequenceLength = 16;
         Impl& session_;
+        int wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         long emptyAt_ = 0;  // when the terminal last had nothing, 0 when it must be asked
     };
 

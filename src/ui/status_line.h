@@ -1,0 +1,23 @@
+// The program's status line on row 25: parts of the program (the journal, the club, the
+// radio) set a one-line state in a slot of their own, and the line shows every state that
+// is set, side by side in slot order. Nothing set: a blank row, which is what a terminal of
+// 24 rows loses by not showing it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/status_state.h"
+#include "ui/system.h"
+
+namespace qx0z {
+
+void setStatus(System& sys, StatusSlot slot, StatusState state);
+void clearStatus(System& sys, StatusSlot slot);
+// The state of `slot`, empty text when none is set.
+const StatusState& statusOf(const System& sys, StatusSlot slot);
+
+// The row the states make: each state's text in its colours, one blank between states.
+StatusRow composeStatusRow(const StatusState* const* states, int count);
+
+}  // namespace qx0z
