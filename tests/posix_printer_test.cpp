@@ -1,15 +1,18 @@
 // The printers of this platform: raw bytes to a file or device, and the spooler's lp
 // command, played here by small scripts on PATH.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/cp437.h"
 #include "platform/posix/printers.h"
@@ -184,6 +187,32 @@ TEST_F(PrinterFixture, SpoolPrinterFailuresMapToPrinterCodes) {
     script("lp", "exec /bin/sleep 10");
     SpoolPrinter stuck("", 200);
     EXPECT_EQ(printOnce(stuck), deviceTimeout);
+}
+
+// True once process `pid` has ended: gone, or a zombie that nobody has reaped yet.
+bool ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+// An lp stuck waiting on a helper of its own: the time-out ends the helper as well.
+TEST_F(PrinterFixture, SpoolPrinterTimeOutEndsWhatLpStarted) {
+    script("lp", "/bin/sleep 30 &\necho $! > \"$D/helper\"\nwait");
+    SpoolPrinter stuck("", 300);
+    stuck.beginDocument();
+    stuck.write("W1AW\r\n");
+    EXPECT_EQ(codeOf([&] { stuck.endDocument(); }), deviceTimeout);
+    std::string helper = slurp(dir / "helper");
+    ASSERT_FALSE(helper.empty());
+    pid_t pid = static_cast<pid_t>(std::stol(helper));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ended(pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(ended(pid)) << "the helper " << pid << " outlived the time-out";
+    if (!ended(pid)) ::kill(pid, SIGKILL);
 }
 
 TEST_F(PrinterFixture, DefaultPrinterUsesTheDefaultQueueOrElseThePrintFile) {

@@ -54,7 +54,9 @@ int remainingMs(Clock::time_point deadline) {
 
 // Runs `path` with `args` and no shell: standard input from `input` (-1: /dev/null),
 // standard output captured or dropped, standard error dropped (a child must not write
-// into the terminal the program draws on). Killed when not done by the time-out.
+// into the terminal the program draws on). The child leads a process group of its own,
+// so that whatever it started is ended with it when the time-out kills it: a stuck lp
+// may be waiting on a helper of its own, which would otherwise live on.
 ChildRun runChild(const std::string& path, const std::vector<std::string>& args, int input, bool capture,
                   int timeoutMs, char** env) {
     ChildRun run;
@@ -74,8 +76,13 @@ ChildRun runChild(const std::string& path, const std::vector<std::string>& args,
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    int error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), env);
+    int error = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), env);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         run.spawnError = error;
@@ -104,7 +111,7 @@ ChildRun runChild(const std::string& path, const std::vector<std::string>& args,
         if (Clock::now() >= deadline) break;
         std::this_thread::sleep_for(childPoll);
     }
-    ::kill(pid, SIGKILL);
+    ::kill(-pid, SIGKILL);
     while (::waitpid(pid, &run.status, 0) < 0 && errno == EINTR) {
     }
     run.timedOut = true;
