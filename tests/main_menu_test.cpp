@@ -180,6 +180,8 @@ TEST(ExitScreen, F10DrawsTheFarewellAndEndsEvenWithSoundOff) {
     EXPECT_EQ(h.textAt(5, 1, 39), "█ █                                 █ █");
     EXPECT_EQ(h.textAt(18, 1, 35), "     ██               █████████████");
     EXPECT_TRUE(sameColours(h.cellAt(5, 1), colours(7, 0)));  // pair5 fg on pair2 bg
+    EXPECT_TRUE(sameColours(h.cellAt(1, 1), colours(7, 0)));  // the clear's blanks too
+    EXPECT_EQ(h.platform.screen.border(), 7);                 // pair1's, from the exit screen
     EXPECT_EQ(h.tunes(), (std::vector<std::string>{std::string(farewellSeven), std::string(farewellThree)}));
 }
 

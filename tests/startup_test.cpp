@@ -28,6 +28,11 @@ TEST(AboutScreen, TitleSlidesIntoItsBannerThenWaitsForAKey) {
     EXPECT_TRUE(h.cellAt(3, 40).blink);  // odd rows: blinking on the right
     EXPECT_TRUE(sameColours(h.cellAt(4, 11), colours(0, 7)));
     EXPECT_TRUE(sameColours(h.cellAt(22, 14), colours(7, 0)));
+    // Cells nothing writes keep the blanks of the first clear: the terminal's plain
+    // white on black, with a black border, as before any colour was set.
+    for (auto [row, col] : {std::pair{2, 2}, {2, 39}, {22, 2}, {24, 1}, {24, 40}})
+        EXPECT_TRUE(sameColours(h.cellAt(row, col), colours(7, 0))) << row << "," << col;
+    EXPECT_EQ(h.platform.screen.border(), 0);
     // Twenty waits of a little more than 0.2 s each.
     double elapsed = h.clock.secondsSinceMidnight() - 10 * 3600.0;
     EXPECT_GT(elapsed, 4.0);

@@ -52,6 +52,9 @@ void drawBorder(System& sys) {
 }  // namespace
 
 void showAboutScreen(System& sys) {
+    // The cells the screen never writes keep the terminal's plain white on black of the
+    // start, whatever colours were set before.
+    setRawColours(sys, white, black);
     sys.platform.screen.clear();
     setRawColours(sys, black, white);
     sys.platform.speaker.play(aboutFanfare[0]);

@@ -37,8 +37,8 @@ void farewell(System& sys) {
         "       ██                        ██"_cp,      "      ██                         ██"_cp,
         "     ██                          ██"_cp,      "     ██               █████████████"_cp,
     };
+    // A plain clear: the border keeps the colour the exit screen gave it.
     setMixedColours(sys, pair5, pair2);
-    sys.platform.screen.setBorder(sys.platform.screen.bg());
     sys.platform.screen.clear();
     drawLines(sys, 5, 1, picture);
     sys.platform.present();

@@ -13,8 +13,13 @@
 
 namespace qx0z {
 
+// The terminal's own colours, which the screen shows before the program sets any.
+constexpr int plainForeground = 7, plainBackground = 0;
+
 void startUp(System& sys) {
-    clearScreen(sys, pair1);
+    setRawColours(sys, plainForeground, plainBackground);
+    sys.platform.screen.setBorder(plainBackground);
+    sys.platform.screen.clear();
     locate(sys, 1, 1);
     showCursor(sys, false);
     sys.colourScheme = colourSchemeFor(displayBW);
