@@ -1,4 +1,5 @@
-// The terminal face's pure translations: keys, colour pairs and the farewell lines.
+// The terminal face's pure translations: keys and escape sequences, colour pairs, the
+// grid's place in the terminal and the farewell lines.
 #define NCURSES_NOMACROS
 #include "platform/terminal/terminal_codes.h"
 
@@ -38,7 +39,9 @@ TEST(TerminalKeys, CursesCodesBecomeDosKeys) {
         {KEY_NPAGE, keys::extended(81)},
         {KEY_IC, keys::extended(82)},
         {KEY_DC, keys::extended(83)},
-        {KEY_A1, keys::extended(71)},  // keypad Home on terminals that send it apart
+        {KEY_FIND, keys::extended(71)},  // the vt220's Home
+        {KEY_SELECT, keys::extended(79)},
+        {KEY_A1, ""},  // a keypad key that entries name variously: its sequence tells
         {KEY_ENTER, keys::Enter},
         {KEY_BACKSPACE, keys::Backspace},
         {KEY_F(13), ""},
@@ -48,6 +51,92 @@ TEST(TerminalKeys, CursesCodesBecomeDosKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(keyForCode(c.code), c.key);
+    }
+}
+
+// The bytes after the Esc, as xterm, the vt220 family, rxvt, the Linux console and tmux
+// send them, in normal and in application mode.
+TEST(TerminalKeys, EscapeSequencesBecomeDosKeys) {
+    struct Case {
+        std::string_view sequence;
+        std::string key;
+    };
+    const Case cases[] = {
+        // The application keypad: what the main keyboard's keys give.
+        {"OM", keys::Enter},
+        {"Op", "0"},
+        {"Oq", "1"},
+        {"Ou", "5"},
+        {"Ow", "7"},
+        {"Oy", "9"},
+        {"On", "."},
+        {"Oj", "*"},
+        {"Ok", "+"},
+        {"Ol", ","},
+        {"Om", "-"},
+        {"Oo", "/"},
+        {"OE", ""},  // the centre key, which has no DOS key
+        // Cursor keys in application mode and in normal mode, from the keypad or not.
+        {"OA", keys::Up},
+        {"OB", keys::Down},
+        {"OC", keys::Right},
+        {"OD", keys::Left},
+        {"[A", keys::Up},
+        {"[B", keys::Down},
+        {"[C", keys::Right},
+        {"[D", keys::Left},
+        {"OH", keys::extended(71)},
+        {"[H", keys::extended(71)},
+        {"[1~", keys::extended(71)},
+        {"[7~", keys::extended(71)},  // rxvt
+        {"OF", keys::extended(79)},
+        {"[4~", keys::extended(79)},
+        {"[8~", keys::extended(79)},
+        {"[5~", keys::extended(73)},
+        {"[6~", keys::extended(81)},
+        {"[2~", keys::extended(82)},
+        {"[3~", keys::extended(83)},  // Del, the keypad's too
+        {"[E", ""},
+        {"[G", ""},  // the Linux console's centre key
+        // Function keys.
+        {"OP", keys::F1},
+        {"OS", keys::extended(62)},
+        {"[11~", keys::F1},
+        {"[15~", keys::extended(63)},
+        {"[17~", keys::extended(64)},
+        {"[21~", keys::F10},
+        {"[24~", keys::extended(134)},
+        {"[[A", keys::F1},
+        {"[[E", keys::extended(63)},
+        // Keys the DOS keyboard lacks, and what is not a whole sequence.
+        {"[1;5A", ""},
+        {"[3;2~", ""},
+        {"[Z", ""},
+        {"[25~", ""},
+        {"[", ""},
+        {"[3", ""},
+        {"O", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sequence));
+        EXPECT_EQ(keyForSequence(c.sequence), c.key);
+    }
+}
+
+TEST(TerminalKeys, SequenceEndsAtItsFinalCharacter) {
+    struct Case {
+        std::string_view sequence;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"", false},     {"O", false},   {"OM", true},   {"Op", true},   {"[", false},  {"[A", true},
+        {"[1", false},   {"[1;", false}, {"[1;5", false}, {"[1;5A", true}, {"[3~", true}, {"[[", false},
+        {"[[A", true},   {"[24~", true}, {"[24", false},  {"x", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sequence));
+        EXPECT_EQ(sequenceComplete(c.sequence), c.complete);
     }
 }
 
@@ -145,6 +234,33 @@ TEST(TerminalFarewell, PlainLinesTrimBlanksAndTrailingRows) {
     const std::vector<std::string> expected = {"█ █", "", "    A B"};
     EXPECT_EQ(plainLines(screen), expected);
     EXPECT_TRUE(plainLines(TextScreen{}).empty());
+}
+
+// Centred as far as the terminal allows; a terminal of exactly 24 rows shows rows 1 to 24
+// and not the status line; a smaller one gets the request to enlarge it.
+TEST(TerminalPlacement, GridCentredOrRowsOneTo24OrTheRequest) {
+    struct Case {
+        int rows, cols;
+        Placement placement;
+    };
+    const Case cases[] = {
+        {25, 40, {true, 0, 0, 25}},
+        {24, 80, {true, 0, 20, 24}},
+        {24, 40, {true, 0, 0, 24}},
+        {24, 41, {true, 0, 0, 24}},
+        {26, 41, {true, 0, 0, 25}},
+        {27, 42, {true, 1, 1, 25}},
+        {50, 132, {true, 12, 46, 25}},
+        {24, 39, {}},
+        {23, 80, {}},
+        {20, 80, {}},
+        {25, 39, {}},
+        {0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+        EXPECT_EQ(placeScreen(c.rows, c.cols), c.placement);
+    }
 }
 
 TEST(TerminalTooSmall, RequestWrapsAtBlanksToTheWidth) {

@@ -1,4 +1,5 @@
-// The ncursesw terminal: the 40 x 25 grid centred in the terminal, keys through terminfo,
+// The ncursesw terminal: the 40 x 25 grid centred in the terminal (rows 1 to 24 on a
+// 24-row one), keys through terminfo and the well-known escape sequences,
 // the local clock with the program's own offset, and the terminal given back on every
 // way out (leave, destructor, SIGTERM/SIGHUP/SIGINT on the main thread, crash signals in
 // the handler itself).
@@ -6,6 +7,7 @@
 #include "platform/terminal/terminal.h"
 
 #include <curses.h>
+#include <term.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -217,32 +219,6 @@ void useUtf8Locale() {
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-// Sequences that xterm, the vt220 family, rxvt and the Linux console send for the keys
-// the program knows. Terminfo describes the terminal that TERM names; these catch a
-// terminal that sends another's keys (TERM=xterm-256color inside tmux, say), which would
-// otherwise arrive as Esc and stray characters. Bound only where terminfo left a gap.
-constexpr struct {
-    const char* sequence;
-    int code;
-} wellKnownKeys[] = {
-    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
-    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
-    {"\033[H", KEY_HOME},   {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
-    {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
-    {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
-    {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
-    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},
-    {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},
-    {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
-    {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},   {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},
-    {"\033[[E", KEY_F(5)},
-};
-
-void bindWellKnownKeys() {
-    for (const auto& k : wellKnownKeys)
-        if (::key_defined(k.sequence) == 0) ::define_key(k.sequence, k.code);
-}
-
 // Waits up to `ms` for `events` on the terminal's input, or for the terminal to hang up,
 // which counts as SIGHUP: nothing more will ever come from it, and without this a poll
 // would return at once, forever.
@@ -257,6 +233,23 @@ void waitOnTerminal(short events, int ms, int wakeFd = -1) {
         std::uint64_t count = 0;
         [[maybe_unused]] auto got = ::read(wakeFd, &count, sizeof count);
     }
+}
+
+// What makes the terminal that TERM names unfit for a screen of cells, asked of terminfo
+// before curses takes the terminal over (and switches it to its full-screen mode): ""
+// when it will do.
+std::string unusableTerminal() {
+    const char* term = std::getenv("TERM");
+    std::string name = term != nullptr ? term : "";
+    if (name.empty()) return "TERM is not set, so the terminal's type is unknown";
+    int result = 0;
+    if (::setupterm(name.c_str(), STDOUT_FILENO, &result) != OK)
+        return "the terminal type \"" + name + "\" is unknown to terminfo";
+    const char* place = ::tigetstr("cup");
+    bool placesCursor = place != nullptr && place != reinterpret_cast<const char*>(-1);
+    ::del_curterm(cur_term);
+    if (!placesCursor) return "the terminal type \"" + name + "\" cannot place the cursor";
+    return "";
 }
 
 long monotonicNs() {
@@ -290,6 +283,9 @@ public:
         if (windowResized) draw();
     }
 
+    // The request to enlarge the terminal stands in place of the screen.
+    bool showsRequest() const { return tooSmall_; }
+
 private:
     void setCell(int y, int x, char32_t glyph, int fg, int bg, bool blink) {
         CellStyle style = terminal::styleFor(depth_, fg, bg);
@@ -321,7 +317,7 @@ private:
     void drawBorder(int rows, int cols) {
         int colour = shown_.border() & 7;
         for (int y = 0; y < rows; ++y) {
-            bool gridRow = y >= top_ && y < top_ + screenRows;
+            bool gridRow = y >= top_ && y < top_ + shownRows_;
             for (int x = 0; x < cols; ++x) {
                 bool gridCol = x >= left_ && x < left_ + screenColumns;
                 if (!(gridRow && gridCol)) setCell(y, x, U' ', 7, colour, false);
@@ -352,21 +348,22 @@ private:
         followResize();
         int rows = ::getmaxy(stdscr);
         int cols = ::getmaxx(stdscr);
-        if (rows < screenRows || cols < screenColumns) {
+        terminal::Placement place = terminal::placeScreen(rows, cols);
+        if (!place.fits) {
             drawTooSmall(rows, cols);
             return;
         }
         tooSmall_ = false;
-        int top = (rows - screenRows) / 2;
-        int left = (cols - screenColumns) / 2;
-        if (top != top_ || left != left_ || shown_.border() != border_) valid_ = false;
-        top_ = top;
-        left_ = left;
+        if (place.top != top_ || place.left != left_ || place.rows != shownRows_ || shown_.border() != border_)
+            valid_ = false;
+        top_ = place.top;
+        left_ = place.left;
+        shownRows_ = place.rows;
         if (!valid_) {
             ::werase(stdscr);
             drawBorder(rows, cols);
         }
-        for (int r = 1; r <= screenRows; ++r) {
+        for (int r = 1; r <= shownRows_; ++r) {
             for (int c = 1; c <= screenColumns; ++c) {
                 const Cell& cell = r == screenRows ? status_[c - 1] : shown_.cell(r, c);
                 Cell& sent = sent_[(r - 1) * screenColumns + (c - 1)];
@@ -377,8 +374,9 @@ private:
             }
         }
         valid_ = true;
-        setCursor(shown_.cursorShown());
-        if (shown_.cursorShown()) ::wmove(stdscr, top_ + shown_.cursorRow() - 1, left_ + shown_.cursorCol() - 1);
+        bool cursorShown = shown_.cursorShown() && shown_.cursorRow() <= shownRows_;
+        setCursor(cursorShown);
+        if (cursorShown) ::wmove(stdscr, top_ + shown_.cursorRow() - 1, left_ + shown_.cursorCol() - 1);
         ::wrefresh(stdscr);
     }
 
@@ -390,6 +388,7 @@ private:
     bool tooSmall_ = false;
     bool cursorShown_ = true;  // as curses starts; the first draw settles it
     int top_ = -1, left_ = -1;
+    int shownRows_ = screenRows;  // 24 on a 24-row terminal: no status line
     int border_ = -1;
 };
 
@@ -419,14 +418,20 @@ struct TerminalSession::Impl {
                         session_.display.redrawAll();
                         continue;
                     }
-                    key = terminal::keyForCode(static_cast<int>(value));
-                } else if (value == 0x1B && dropUnknownSequence()) {
-                    continue;
+                    // The sequence decides where it is a known one: terminfo entries
+                    // name the keypad's keys variously (the VT100's lists its digits as
+                    // F5 to F10, xterm's as keys of names of its own).
+                    key = keyForBoundSequence(static_cast<int>(value));
+                    if (key.empty()) key = terminal::keyForCode(static_cast<int>(value));
+                } else if (value == 0x1B) {
+                    std::string sequence = readSequence();
+                    key = sequence.empty() ? "\x1b" : terminal::keyForSequence(sequence);
                 } else {
                     key = terminal::keyForCharacter(static_cast<char32_t>(value));
                 }
-                // Keys the DOS keyboard lacks are dropped, and the next one is read.
-                if (!key.empty()) return key;
+                // Keys the DOS keyboard lacks are dropped, and the next one is read. So
+                // are keys typed while the screen cannot be seen: nothing happens blind.
+                if (!key.empty() && !session_.display.showsRequest()) return key;
             }
         }
 
@@ -443,38 +448,45 @@ struct TerminalSession::Impl {
         }
 
     private:
-        // Curses hands back an escape sequence that terminfo does not know (Ctrl-Up on
-        // the Linux console, say) as Esc and stray characters. Esc followed at once by
-        // "[" or "O" is such a sequence: it is read to its end and dropped, so that it
-        // cannot act as Esc on a screen.
-        bool dropUnknownSequence() {
+        // Curses hands back an escape sequence that terminfo does not know (the
+        // application keypad's under tmux, Ctrl-Up on the Linux console) as Esc and the
+        // characters that follow. Esc followed at once by "[" or "O" is such a sequence:
+        // the characters after the Esc up to its end, waiting a little for a sequence that
+        // arrives in pieces. "" for Esc alone.
+        std::string readSequence() {
             wint_t next = 0;
             int status = ::wget_wch(stdscr, &next);
-            if (status == ERR) return false;  // Esc alone
+            if (status == ERR) return "";
             if (status == KEY_CODE_YES) {
                 ::ungetch(static_cast<int>(next));
-                return false;
+                return "";
             }
             if (next != L'[' && next != L'O') {
                 ::unget_wch(static_cast<wchar_t>(next));
-                return false;
+                return "";
             }
-            bool controlSequence = next == L'[';
-            for (int i = 0; i < maxSequenceLength; ++i) {
-                if (::wget_wch(stdscr, &next) != OK) break;
-                // ESC O and one character; ESC [ [ and one character (the Linux console's
-                // F1 to F5); ESC [, parameters and a final character.
-                if (!controlSequence) break;
-                if (i == 0 && next == L'[') {
-                    controlSequence = false;
-                } else if (next >= 0x40 && next <= 0x7E) {
-                    break;
-                }
+            std::string sequence(1, static_cast<char>(next));
+            ::wtimeout(stdscr, escapeDelayMs);
+            while (!terminal::sequenceComplete(sequence) && sequence.size() < maxSequenceLength) {
+                if (::wget_wch(stdscr, &next) != OK || next < 0x20 || next > 0x7E) break;
+                sequence += static_cast<char>(next);
             }
-            return true;
+            ::nodelay(stdscr, TRUE);
+            return sequence;
         }
 
-        static constexpr int maxSequenceLength = 16;
+        // The key that the sequence a curses code is bound to stands for, "" when the
+        // code has none or an unknown one.
+        static std::string keyForBoundSequence(int code) {
+            char* bound = ::keybound(code, 0);
+            if (bound == nullptr) return "";
+            std::string sequence(bound);
+            std::free(bound);
+            if (sequence.size() < 2 || sequence[0] != '\x1b') return "";
+            return terminal::keyForSequence(std::string_view(sequence).substr(1));
+        }
+
+        static constexpr std::size_t maxSequenceLength = 16;
         Impl& session_;
         int wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         long emptyAt_ = 0;  // when the terminal last had nothing, 0 when it must be asked
@@ -547,6 +559,10 @@ TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
     (void)wasOpen;
 
     useUtf8Locale();
+    if (std::string problem = unusableTerminal(); !problem.empty()) {
+        sessionOpen = false;
+        throw std::runtime_error(problem);
+    }
     termios original{};
     ::tcgetattr(STDIN_FILENO, &original);
     impl_->screen = ::newterm(nullptr, stdout, stdin);
@@ -569,7 +585,6 @@ TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
     ::intrflush(stdscr, FALSE);
     ::set_escdelay(escapeDelayMs);
     ::leaveok(stdscr, FALSE);
-    bindWellKnownKeys();
 
     bool colours = ::has_colors();
     if (colours) ::start_color();

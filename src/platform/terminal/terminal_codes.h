@@ -1,6 +1,7 @@
 // The terminal face's translations, free of curses state: curses key codes and typed
-// characters into the program's key strings, DOS colours into curses colours and pairs,
-// the last screen into plain UTF-8 lines, and a message wrapped to the terminal's width.
+// characters and escape sequences into the program's key strings, DOS colours into curses
+// colours and pairs, where the grid stands in the terminal, the last screen into plain
+// UTF-8 lines, and a message wrapped to the terminal's width.
 #pragma once
 
 #include <string>
@@ -15,6 +16,16 @@ namespace qx0z::terminal {
 // scan code, Enter or Backspace in their one-character form, or "" for a code that has
 // no key on the DOS keyboard.
 std::string keyForCode(int cursesCode);
+// The key an escape sequence stands for, given the bytes after its Esc ("[A", "OM",
+// "[3~"): the same key string as the key's own curses code or character would give, so
+// that a key reads alike whether terminfo knows its sequence or not. The application
+// keypad's sequences give what the main keyboard's keys give (ESC O M is Enter, ESC O p to
+// ESC O y the digits). "" for a sequence the DOS keyboard has no key for.
+std::string keyForSequence(std::string_view afterEscape);
+// True when the bytes after an Esc are a whole sequence: "O" and one character, "[[" and
+// one (the Linux console's F1 to F5), or "[", parameters and a final character.
+bool sequenceComplete(std::string_view afterEscape);
+
 // The key string for a typed character: CR and LF are Enter, DEL and BS are Backspace,
 // other ASCII (control characters included) stands for itself, anything else becomes
 // its CP437 byte, or "" when CP437 lacks it.
@@ -51,6 +62,17 @@ std::vector<PairColours> pairsFor(ColourDepth depth);
 // The screen as UTF-8 lines for the normal screen: trailing blanks trimmed, trailing
 // empty rows dropped.
 std::vector<std::string> plainLines(const TextScreen& screen);
+
+// Where the 40 x 25 grid stands in a terminal of `rows` x `cols`: centred, row 25 (the
+// status line) left out on a terminal of exactly 24 rows, or nowhere when it is too small
+// and the request to enlarge it is shown instead.
+struct Placement {
+    bool fits = false;
+    int top = 0, left = 0;  // the terminal's row and column (0-based) of the grid's row 1, column 1
+    int rows = 0;           // rows of the grid shown: 25, or 24
+    friend bool operator==(const Placement&, const Placement&) = default;
+};
+Placement placeScreen(int rows, int cols);
 
 // An ASCII text broken at blanks into lines of at most `width` characters (a word
 // longer than that is cut), so that a message still reads whole on a narrow terminal.
