@@ -1,6 +1,6 @@
 // A seeded stream of random keys through every screen, with a random clock, failing
 // disks and printers and small text budgets. After every key the program must still be inside its
-// screens and the log must be whole. QX0Z_SOAK_KEYS and QX0Z_SOAK_SEED make a long run.
+// screens, the log must be whole and row 25 blank. QX0Z_SOAK_KEYS and QX0Z_SOAK_SEED make a long run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -64,6 +64,15 @@ void expectWholeLog(const System& sys, long step) {
     EXPECT_EQ(sys.log.qsoTotal, sum) << "step " << step;
 }
 
+// Row 25 is the status line, which a 24-row terminal does not show: no screen may put
+// anything there but blanks.
+void expectBlankRow25(const Harness& h, long step) {
+    for (int col = 1; col <= screenColumns; ++col) {
+        unsigned char ch = h.cellAt(screenRows, col).ch;
+        ASSERT_TRUE(ch == ' ' || ch == 0) << "step " << step << ": row 25 reads \"" << h.row(screenRows) << "\"";
+    }
+}
+
 TEST(Soak, RandomKeysKeepTheProgramInItsScreensAndTheLogWhole) {
     const long totalKeys = envNumber("QX0Z_SOAK_KEYS", 20000);
     const unsigned seed = static_cast<unsigned>(envNumber("QX0Z_SOAK_SEED", 20261222));
@@ -101,6 +110,7 @@ TEST(Soak, RandomKeysKeepTheProgramInItsScreensAndTheLogWhole) {
                 break;
             }
             expectWholeLog(h.sys, step);
+            expectBlankRow25(h, step);
             if (::testing::Test::HasFatalFailure()) return;
         }
     }
