@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The terminal resized under the about screen's slide, the LOG screen and SELECT
-# BAND/MODE: grown, shrunk below 40 x 25 (the request to enlarge, wrapped to the width),
+# BAND/MODE: grown, shrunk to 24 rows (rows 1 to 24 shown) and below (the request to
+# enlarge, wrapped to the width),
 # grown again and shaken by a burst of sizes, the screen comes back whole and centred
 # each time, with the typed call, the cursor in its place and the band/mode cursor
 # still blinking. Between the resizes of the slide the test paces itself with sleeps:
@@ -92,17 +93,24 @@ band_mode_screen=(
 blank() { [ -z "${1// /}" ]; }
 trim() { printf '%s' "${1%"${1##*[! ]}"}"; }
 
+# The grid's rows a pane of ROWS shows (24 of them on a 24-row pane, without the status
+# line), and the pane's row (0-based) of the grid's first.
+grid_rows() { if (($1 >= 25)); then echo 25; else echo 24; fi; }
+grid_top() { echo $((($1 - $(grid_rows "$1")) / 2)); }
+
 # One comparison of the whole pane against SCREEN, the 40 x 25 grid centred in a pane
 # of COLS x ROWS; "@" matches whatever the pane holds. True when every row matches.
 pane_matches() {
   local name=$1 cols=$2 rows=$3 screen=$4
   local -n expected=$screen
-  local top=$(((rows - 25) / 2)) left=$(((cols - 40) / 2)) lines r line want got i
+  local top left=$(((cols - 40) / 2)) shown lines r line want got i
+  top=$(grid_top "$rows")
+  shown=$(grid_rows "$rows")
   mapfile -t lines < <(e2e_screen "$name")
   [ "${#lines[@]}" -eq "$rows" ] || return 1
   for ((r = 0; r < rows; r++)); do
     line=${lines[r]}
-    if ((r < top || r >= top + 25)); then
+    if ((r < top || r >= top + shown)); then
       blank "$line" || return 1
       continue
     fi
@@ -136,7 +144,7 @@ expect_screen() {
 # expect_cursor NAME COLS ROWS ROW COL: the terminal's cursor shows at ROW, COL of the grid.
 expect_cursor() {
   local name=$1 cols=$2 rows=$3
-  local want="1 $(($5 - 1 + (cols - 40) / 2)) $(($4 - 1 + (rows - 25) / 2))" got
+  local want="1 $(($5 - 1 + (cols - 40) / 2)) $(($4 - 1 + $(grid_top "$rows")))" got
   got=$(e2e_pane "$name" '#{cursor_flag} #{cursor_x} #{cursor_y}')
   [ "$got" = "$want" ] || e2e_fail "$name at $cols x $rows: cursor flag, x, y are \"$got\", expected \"$want\""
 }
@@ -172,7 +180,7 @@ too_small() {
 
 # wait_for_blink NAME COLS ROWS TEXT: the band/mode cursor under 40 m SSB shows TEXT.
 wait_for_blink() {
-  local r=$((12 + ($3 - 25) / 2)) c=$((15 + ($2 - 40) / 2))
+  local r=$((12 + $(grid_top "$3"))) c=$((15 + ($2 - 40) / 2))
   local deadline=$((${EPOCHREALTIME%.*} + 5))
   until [ "$(e2e_text_at "$1" $r $c 3)" = "$4" ]; do
     if ((${EPOCHREALTIME%.*} >= deadline)); then
@@ -221,7 +229,10 @@ too_small s 30 20 "Please enlarge the terminal to" "40 x 25"
 resize s 12 8
 too_small s 12 8 "Please" "enlarge the" "terminal to" "40 x 25"
 resize s 80 24
-too_small s 80 24 "Please enlarge the terminal to 40 x 25"
+expect_screen s 80 24 log_screen
+expect_cursor s 80 24 15 12
+resize s 80 23
+too_small s 80 23 "Please enlarge the terminal to 40 x 25"
 resize s 52 29
 expect_screen s 52 29 log_screen
 expect_cursor s 52 29 15 12
@@ -236,7 +247,7 @@ e2e_wait_for s "CALL│         │◄┤ *** R E A D Y"
 # SELECT BAND/MODE: its cursor blinks through every change of size.
 e2e_keys s F2
 e2e_wait_for s "SELECT BAND/MODE"
-for size in "40 25" "70 33" "30 20" "44 25" "shake"; do
+for size in "40 25" "70 33" "30 20" "80 24" "44 25" "shake"; do
   if [ "$size" = shake ]; then
     cols=46 rows=27
     shake s "$cols" "$rows"
