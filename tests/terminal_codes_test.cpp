@@ -130,9 +130,9 @@ TEST(TerminalKeys, SequenceEndsAtItsFinalCharacter) {
         bool complete;
     };
     const Case cases[] = {
-        {"", false},     {"O", false},   {"OM", true},   {"Op", true},   {"[", false},  {"[A", true},
-        {"[1", false},   {"[1;", false}, {"[1;5", false}, {"[1;5A", true}, {"[3~", true}, {"[[", false},
-        {"[[A", true},   {"[24~", true}, {"[24", false},  {"x", true},
+        {"", false},   {"O", false},   {"OM", true},    {"Op", true},    {"[", false},  {"[A", true},
+        {"[1", false}, {"[1;", false}, {"[1;5", false}, {"[1;5A", true}, {"[3~", true}, {"[[", false},
+        {"[[A", true}, {"[24~", true}, {"[24", false},  {"x", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.sequence));

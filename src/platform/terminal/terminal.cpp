@@ -7,12 +7,12 @@
 #include "platform/terminal/terminal.h"
 
 #include <curses.h>
-#include <term.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -425,7 +425,8 @@ struct TerminalSession::Impl {
                     if (key.empty()) key = terminal::keyForCode(static_cast<int>(value));
                 } else if (value == 0x1B) {
                     std::string sequence = readSequence();
-                    key = sequence.empty() ? "\x1b" : terminal::keyForSequence(sequence);
+                    key = sequence.empty() ? terminal::keyForCharacter(static_cast<char32_t>(value))
+                                           : terminal::keyForSequence(sequence);
                 } else {
                     key = terminal::keyForCharacter(static_cast<char32_t>(value));
                 }
