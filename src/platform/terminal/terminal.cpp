@@ -469,7 +469,9 @@ struct TerminalSession::Impl {
             std::string sequence(1, static_cast<char>(next));
             ::wtimeout(stdscr, escapeDelayMs);
             while (!terminal::sequenceComplete(sequence) && sequence.size() < maxSequenceLength) {
-                if (::wget_wch(stdscr, &next) != OK || next < 0x20 || next > 0x7E) break;
+                status = ::wget_wch(stdscr, &next);
+                if (status == KEY_CODE_YES) ::ungetch(static_cast<int>(next));  // a resize, say
+                if (status != OK || next < 0x20 || next > 0x7E) break;
                 sequence += static_cast<char>(next);
             }
             ::nodelay(stdscr, TRUE);
