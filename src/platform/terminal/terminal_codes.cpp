@@ -21,8 +21,8 @@ struct ScanCode {
 
 // The extended keys of the DOS keyboard. The vt220 Find/Select pair stands for Home and
 // End on the terminals that send them instead. The keypad's corner keys (A1, C3, ...) are
-// not here: terminfo entries name different keys so (the VT100's A1 is its 1, xterm's its
-// 7), and the sequence a code is bound to tells which key it is.
+// not here: terminfo entries give these names to different keys (the VT100's A1 is its
+// keypad 1, xterm's its keypad 7), and the sequence a code is bound to tells which it is.
 constexpr ScanCode scanCodes[] = {
     {KEY_F(1), 59}, {KEY_F(2), 60},  {KEY_F(3), 61},  {KEY_F(4), 62},   {KEY_F(5), 63},   {KEY_F(6), 64},
     {KEY_F(7), 65}, {KEY_F(8), 66},  {KEY_F(9), 67},  {KEY_F(10), 68},  {KEY_F(11), 133}, {KEY_F(12), 134},
