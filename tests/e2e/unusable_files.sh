@@ -8,9 +8,7 @@ binary=${1:?usage: unusable_files.sh QX0Z_BINARY}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 source "$(dirname "$0")/lib/tmux.bash"
 e2e_init
-work="$E2E_DIR/field"
-mkdir -p "$work"
-cd "$work"
+e2e_enter_field
 mkfifo PIPE.FDD PRINTER
 # A header and one and a half records, with the line end and the end mark: 229 bytes.
 {
