@@ -103,6 +103,35 @@ private:
     int fd_;
 };
 
+// Up to `maxBytes` from an open descriptor.
+std::string readUpTo(int fd, std::size_t maxBytes) {
+    std::string bytes;
+    char buffer[65536];
+    while (bytes.size() < maxBytes) {
+        std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
+        ssize_t got = ::read(fd, buffer, want);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            failErrno();
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+// A descriptor for reading `path`; a folder is refused as the DOS-style reads refuse it.
+int openFileForReading(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) failErrno();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        fail(pathFileAccessError);
+    }
+    return fd;
+}
+
 struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
@@ -173,19 +202,7 @@ public:
 
     std::string readFile(std::string_view dosName, std::size_t maxBytes) override {
         Descriptor fd(openForReading(dosName));
-        std::string bytes;
-        char buffer[65536];
-        while (bytes.size() < maxBytes) {
-            std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
-            ssize_t got = ::read(fd.get(), buffer, want);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                failErrno();
-            }
-            if (got == 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(got));
-        }
-        return bytes;
+        return readUpTo(fd.get(), maxBytes);
     }
 
     // The bytes go to a new file beside the old one, reach the disk, and only then take
@@ -317,14 +334,7 @@ private:
     int openForReading(std::string_view dosName) {
         Place place = resolve(dosName);
         if (place.entry.empty()) fail(fileNotFound);
-        int fd = ::open((place.folder + "/" + place.entry).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) failErrno();
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            fail(pathFileAccessError);
-        }
-        return fd;
+        return openFileForReading(place.folder + "/" + place.entry);
     }
 
     void writeAll(int fd, std::string_view bytes) {
@@ -353,6 +363,11 @@ private:
 };
 
 }  // namespace
+
+std::string readPlainFile(const std::string& path, std::size_t maxBytes) {
+    Descriptor fd(openFileForReading(path));
+    return readUpTo(fd.get(), maxBytes);
+}
 
 int platformErrorForErrno(int errnoValue) {
     for (const ErrnoCode& e : errnoCodes)
