@@ -4,7 +4,6 @@
 #include "app/error_reports.h"
 #include "log/entry_summary.h"
 #include "log/log_check.h"
-#include "log/log_file.h"
 #include "platform/platform_error.h"
 #include "platform/posix/posix_file_system.h"
 
@@ -49,12 +48,16 @@ std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::s
     } catch (const PlatformError& failure) {
         return problemOf(failure.code());
     }
-    std::optional<std::string_view> line = logFileLine(bytes);
-    if (!line) return problemOf(inputPastEnd);
-    if (line->size() > textStorage) return problemOf(outOfTextStorage);
-    std::optional<LogHeaderValues> header = parseLogHeader(*line, StationParameters{}.powerMultiplier);
-    if (!header) return std::string("Corrupt data in file or Not a log file");
-    return ReadLog{LogText(*line), *header};
+    // As at start-up: the empty log leaves the whole storage as room, and the power
+    // multiplier is the start-up one.
+    LogFileRead read = readLogFileBytes(bytes, textStorage, StationParameters{}.powerMultiplier);
+    switch (read.problem) {
+    case LogFileRead::Problem::none: break;
+    case LogFileRead::Problem::nothingToRead: return problemOf(inputPastEnd);
+    case LogFileRead::Problem::tooBig: return problemOf(outOfTextStorage);
+    case LogFileRead::Problem::notALog: return std::string("Corrupt data in file or Not a log file");
+    }
+    return ReadLog{LogText(read.line), read.header};
 }
 
 int printEntrySummary(const std::string& path, bool json, std::size_t textStorage, std::ostream& out,

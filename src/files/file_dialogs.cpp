@@ -93,20 +93,18 @@ bool loadLogFile(System& sys, const std::string& name, bool confirmLoaded) {
     blankPanel(sys);
     drawBanner(sys, Banner::loadingFile);
 
-    std::optional<std::string_view> line = logFileLine(bytes);
-    int failure = !line ? inputPastEnd : line->size() > room ? outOfTextStorage : 0;
-    if (failure != 0) {
-        showDialogError(sys, loadDialogLook, failure);
-        return false;
-    }
-    std::optional<LogHeaderValues> header = parseLogHeader(*line, sys.stationParameters.powerMultiplier);
-    if (!header) {
+    LogFileRead read = readLogFileBytes(bytes, room, sys.stationParameters.powerMultiplier);
+    switch (read.problem) {
+    case LogFileRead::Problem::none: break;
+    case LogFileRead::Problem::nothingToRead: showDialogError(sys, loadDialogLook, inputPastEnd); return false;
+    case LogFileRead::Problem::tooBig: showDialogError(sys, loadDialogLook, outOfTextStorage); return false;
+    case LogFileRead::Problem::notALog:
         showCorruptFileMessage(sys);
         drawFileDialog(sys, loadDialogLook, name, true);
         return false;
     }
-    sys.log = logFromLoadedLine(LogText(*line), header->bandModeCounts);
-    sys.stationParameters = header->stationParameters;
+    sys.log = logFromLoadedLine(LogText(read.line), read.header.bandModeCounts);
+    sys.stationParameters = read.header.stationParameters;
     sys.lastFileName = name;
     playTune(sys, Tune::success);
     if (!confirmLoaded) return true;
