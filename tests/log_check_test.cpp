@@ -54,12 +54,6 @@ TEST(LogCheck, RecordsThatAreNotWellFormed) {
     }
 }
 
-TEST(LogCheck, ARecordCutShortAtTheEnd) {
-    QsoLog log = wellFormedLogAt({"1200"});
-    log.logText += "H>W2<xx";
-    EXPECT_EQ(reportOf(log), std::vector<std::string>{"QSO 2: record cut short: 7 of 20 characters: H>W2<xx"});
-}
-
 TEST(LogCheck, TheClockGoingBackMoreThanAnHour) {
     struct Case {
         std::vector<std::string> times;

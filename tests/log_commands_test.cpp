@@ -110,6 +110,7 @@ TEST(LogCommands, AFileThatCannotBeReadGivesOneLineAndStatusTwo) {
         {"EMPTY.FDD", "", defaultTextStorage, "BAD FILE"},
         {"MARK.FDD", "\032E>K9XYZ", defaultTextStorage, "BAD FILE"},
         {"NOTES.TXT", "not a log\r\n", defaultTextStorage, "Corrupt data in file or Not a log file"},
+        {"CUT.FDD", logFileBytes(log + "H>W2<xx"), defaultTextStorage, "Corrupt data in file or Not a log file"},
         {"BIG.FDD", logFileBytes(log), log.size() - 1,
          "INSUFFICIENT MEMORY! (the log is larger than the text storage; see --text-storage)"},
     };

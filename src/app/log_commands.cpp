@@ -1,7 +1,7 @@
 // Reading a log file at an ordinary path, and the summary and the check printed from it.
 #include "app/log_commands.h"
 
-#include "app/error_reports.h"
+#include "ui/error_reports.h"
 #include "log/entry_summary.h"
 #include "log/log_check.h"
 #include "platform/platform_error.h"

@@ -44,7 +44,7 @@ bool confirmLoad(System& sys) {
     return enterOrEsc(sys);
 }
 
-// The line read is not a log: the box over the dialog, until a key.
+// The line read is not a log, or its records are cut: the box over the dialog, until a key.
 void showCorruptFileMessage(System& sys) {
     playTune(sys, Tune::keyRejected);
     playTune(sys, Tune::keyRejected);

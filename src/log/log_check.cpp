@@ -121,12 +121,6 @@ std::vector<LogFinding> checkLog(const LogText& text, const LogHeaderValues& hea
         previousQso = qso;
     }
 
-    std::size_t rest = text.size() > LOG_HEADER_LENGTH ? (text.size() - LOG_HEADER_LENGTH) % QSO_RECORD_LENGTH : 0;
-    if (rest != 0)
-        findings.push_back({records + 1, "record cut short: " + std::to_string(rest) + " of " +
-                                             std::to_string(QSO_RECORD_LENGTH) + " characters: " +
-                                             cp437ToUtf8(std::string_view(text).substr(text.size() - rest))});
-
     for (int k = 0; k < bandModeCount; ++k)
         if (header.bandModeCounts[k] != counted[k])
             findings.push_back({0, "the " + bandModeName(k) + " counter says " + std::to_string(header.bandModeCounts[k]) +

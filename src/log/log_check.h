@@ -23,8 +23,9 @@ inline constexpr int toleratedMinutesBack = 60;
 // A step back of half a day or more is taken as a step forward across midnight.
 inline constexpr int minutesPerHalfDay = 12 * 60;
 
-// Findings in record order, the header's after them. `header` is what the log's header
-// holds (the own call for the call check, the counters for the comparison).
+// Findings in record order, the header's after them. `text` is a log as a load takes it
+// (whole records after the header); `header` is what its header holds (the own call for
+// the call check, the counters for the comparison).
 std::vector<LogFinding> checkLog(const LogText& text, const LogHeaderValues& header);
 
 // "QSO 12: ..." or "header: ...".

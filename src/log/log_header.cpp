@@ -98,7 +98,7 @@ LogFileRead readLogFileBytes(std::string_view bytes, std::size_t room, int previ
     if (!line) return {Problem::nothingToRead, {}, {}};
     if (line->size() > room) return {Problem::tooBig, {}, {}};
     std::optional<LogHeaderValues> header = parseLogHeader(*line, previousPowerMultiplier);
-    if (!header) return {Problem::notALog, {}, {}};
+    if (!header || !holdsWholeRecords(*line)) return {Problem::notALog, {}, {}};
     return {Problem::none, *line, *header};
 }
 

@@ -31,7 +31,8 @@ void buildLogHeader(LogText& text, const StationParameters& params, const BandMo
 std::optional<LogHeaderValues> parseLogHeader(std::string_view line, int previousPowerMultiplier);
 
 // What a load makes of the bytes of a log file, with room for `room` characters of log
-// text: the line and its header values, or why it takes nothing from the file.
+// text: the line and its header values, or why it takes nothing from the file (a line
+// without the signature, or not whole records after the header, is no log).
 struct LogFileRead {
     enum class Problem { none, nothingToRead, tooBig, notALog };
     Problem problem = Problem::none;
