@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "harness.h"
 #include "log/entry_summary.h"
@@ -128,8 +129,11 @@ TEST(LogCommands, AFileThatCannotBeReadGivesOneLineAndStatusTwo) {
     // The same log with room for it is read.
     folder.put("BIG.FDD", logFileBytes(log));
     EXPECT_NE(check(folder.pathOf("BIG.FDD"), log.size()).status, logUnreadable);
-    // A folder is no log file, and a name that could drive the terminal is not echoed raw.
+    // A folder or a FIFO is no log file (and the FIFO is not waited on), and a name that
+    // could drive the terminal is not echoed raw.
     EXPECT_EQ(check(folder.path()).err, "qx0z: " + folder.path() + ": PATH NOT FOUND\n");
+    ASSERT_EQ(mkfifo(folder.pathOf("PIPE.FDD").c_str(), 0600), 0);
+    EXPECT_EQ(check(folder.pathOf("PIPE.FDD")).err, "qx0z: " + folder.pathOf("PIPE.FDD") + ": PATH NOT FOUND\n");
     EXPECT_EQ(check(folder.pathOf("a\033[2Jb")).err, "qx0z: " + folder.pathOf("a?[2Jb") + ": FILE NOT FOUND\n");
 }
 
