@@ -8,7 +8,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
 deb=$(ls "$work"/qx0z_*.deb)
-dpkg-deb --contents "$deb" | grep -q ' \./usr/share/doc/qx0z/copyright$' || { echo "no copyright file"; exit 1; }
+# Read whole first: grep -q stops at the first match, and with pipefail the listing cut
+# short by the closed pipe would count as a failure.
+contents=$(dpkg-deb --contents "$deb")
+grep -q ' \./usr/share/doc/qx0z/copyright$' <<<"$contents" || { echo "no copyright file"; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
 grep -q '^Format: .*copyright-format/1.0/$' "$work/root/usr/share/doc/qx0z/copyright"
 grep -q '^License: GPL-3.0-or-later$' "$work/root/usr/share/doc/qx0z/copyright"
