@@ -1,18 +1,18 @@
 // The command line: options, their errors, and what the binary prints for them.
+#include "platform/options.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
-#include <sys/wait.h>
-
-#include "platform/options.h"
 
 namespace qx0z::test {
 namespace {
 
 TEST(Options, ParsesEachOption) {
-    ParsedOptions p = parseOptions({"--audio=wav:out.wav", "--printer=lp:field", "--text-storage=5000",
-                                    "--drive=a:/media/floppy"});
+    ParsedOptions p =
+        parseOptions({"--audio=wav:out.wav", "--printer=lp:field", "--text-storage=5000", "--drive=a:/media/floppy"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.audio, "wav:out.wav");
     EXPECT_EQ(p.options.printer, "lp:field");
@@ -22,9 +22,32 @@ TEST(Options, ParsesEachOption) {
     EXPECT_EQ(p.options.drives[0].folder, "/media/floppy");
 }
 
+TEST(Options, RigTakesAModelAndTheRestAsItsDevice) {
+    const struct {
+        const char* arg;
+        int model;
+        const char* device;
+    } cases[] = {
+        {"--rig=1", 1, ""},
+        {"--rig=2:localhost:4532", 2, "localhost:4532"},
+        {"--rig=2:[::1]:4532", 2, "[::1]:4532"},
+        {"--rig=3073:/dev/ttyUSB0", 3073, "/dev/ttyUSB0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        ParsedOptions p = parseOptions({c.arg});
+        ASSERT_EQ(p.error, "");
+        ASSERT_TRUE(p.options.rig.has_value());
+        EXPECT_EQ(p.options.rig->model, c.model);
+        EXPECT_EQ(p.options.rig->device, c.device);
+    }
+    EXPECT_FALSE(parseOptions({"--audio=none"}).options.rig.has_value());
+}
+
 TEST(Options, RefusesWhatItCannotRead) {
-    for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k",
-                            "--text-storage=0", "--drive=A", "--printer="}) {
+    for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k", "--text-storage=0",
+                            "--drive=A", "--printer=", "--rig=", "--rig=ic7300", "--rig=0", "--rig=-2",
+                            "--rig=2:", "--rig=:localhost:4532", "--rig=2x:/dev/ttyS0"}) {
         SCOPED_TRACE(arg);
         EXPECT_NE(parseOptions({arg}).error, "");
     }
@@ -50,7 +73,7 @@ BinaryRun runBinary(const std::string& args) {
 TEST(Binary, HelpVersionAndUnknownOption) {
     BinaryRun help = runBinary("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--audio", "--printer", "--text-storage", "--drive", "--help", "--version"})
+    for (const char* option : {"--audio", "--printer", "--text-storage", "--drive", "--rig", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     BinaryRun version = runBinary("--version");

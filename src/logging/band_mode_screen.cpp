@@ -11,20 +11,13 @@ namespace qx0z {
 namespace {
 
 constexpr std::string_view selectBox[] = {
-    "╔════════════════════════════════════╗"_cp,
-    "║          SELECT BAND/MODE          ║░"_cp,
-    "╟────────────────────────────────────╢░"_cp,
-    "║    160 80m 40m 20m 17m 15m 12m 10m ║░"_cp,
-    "║   ┌───┬───┬───┬───┬───┬───┬───┬───┐║░"_cp,
-    "║SSB│   │   │   │   │   │   │   │   │║░"_cp,
-    "║   ├───┼───┼───┼───┼───┼───┼───┼───┤║░"_cp,
-    "║ CW│   │   │   │   │   │   │   │   │║░"_cp,
-    "║   └───┴───┴───┴───┴───┴───┴───┴───┘║░"_cp,
-    "║┌──────────────────────────────────┐║░"_cp,
-    "║│        ·select      ·update/exit │║░"_cp,
-    "║└──────────────────────────────────┘║░"_cp,
-    "╚════════════════════════════════════╝░"_cp,
-    "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
+    "╔════════════════════════════════════╗"_cp,  "║          SELECT BAND/MODE          ║░"_cp,
+    "╟────────────────────────────────────╢░"_cp, "║    160 80m 40m 20m 17m 15m 12m 10m ║░"_cp,
+    "║   ┌───┬───┬───┬───┬───┬───┬───┬───┐║░"_cp, "║SSB│   │   │   │   │   │   │   │   │║░"_cp,
+    "║   ├───┼───┼───┼───┼───┼───┼───┼───┤║░"_cp, "║ CW│   │   │   │   │   │   │   │   │║░"_cp,
+    "║   └───┴───┴───┴───┴───┴───┴───┴───┘║░"_cp, "║┌──────────────────────────────────┐║░"_cp,
+    "║│        ·select      ·update/exit │║░"_cp, "║└──────────────────────────────────┘║░"_cp,
+    "╚════════════════════════════════════╝░"_cp, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
 };
 
 // The grid stands four rows lower than on the LOG screen, in the same columns.
@@ -49,6 +42,12 @@ void drawSelectScreen(System& sys) {
 }
 
 }  // namespace
+
+void takeBandMode(System& sys, int index) {
+    sys.log.currentBandMode = static_cast<char>('A' + index);
+    sys.log.bandModeMarker = bandModePosition(index);
+    sys.radioBandMode.reset();
+}
 
 Next selectBandMode(System& sys) {
     drawSelectScreen(sys);
@@ -109,8 +108,7 @@ Next selectBandMode(System& sys) {
                 chosen = bandModeIndex('E');
                 cursor = bandModePosition(chosen);
             }
-            log.currentBandMode = static_cast<char>('A' + chosen);
-            log.bandModeMarker = cursor;
+            takeBandMode(sys, chosen);
             return Next::logScreen;
         } else if (key == keys::Esc) {
             return Next::logScreen;

@@ -42,8 +42,21 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (value.size() < 3 || !std::isalpha(static_cast<unsigned char>(value[0])) || value[1] != ':') {
                 parsed.error = "--drive takes X:FOLDER, not '" + value + "'";
             } else {
-                o.drives.push_back({static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))),
-                                    value.substr(2)});
+                o.drives.push_back(
+                    {static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))), value.substr(2)});
+            }
+        } else if (startsWith(arg, "--rig=")) {
+            std::string value = arg.substr(6);
+            std::size_t colon = value.find(':');
+            std::string model = value.substr(0, colon);
+            RigOption rig;
+            auto [end, ec] = std::from_chars(model.data(), model.data() + model.size(), rig.model);
+            if (colon != std::string::npos) rig.device = value.substr(colon + 1);
+            if (ec != std::errc() || end != model.data() + model.size() || rig.model <= 0 ||
+                (colon != std::string::npos && rig.device.empty())) {
+                parsed.error = "--rig takes MODEL[:DEVICE], a Hamlib model number and its device, not '" + value + "'";
+            } else {
+                o.rig = rig;
             }
         } else {
             parsed.error = "unknown option '" + arg + "'";
@@ -63,6 +76,9 @@ std::string helpText() {
            "  --printer=lp[:QUEUE]   hand the printed log to the print spooler\n"
            "  --text-storage=BYTES   size of the log's text storage (default 401540)\n"
            "  --drive=X:FOLDER       let drive X: in file names stand for FOLDER\n"
+           "  --rig=MODEL[:DEVICE]   follow the band and mode of a radio through Hamlib:\n"
+           "                         its model number and serial port, or 2:HOST:PORT\n"
+           "                         for a radio shared by rigctld\n"
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n"
            "\n"

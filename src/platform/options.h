@@ -14,6 +14,12 @@ struct DriveMapping {
     std::string folder;  // where X: is on this machine
 };
 
+// --rig=MODEL[:DEVICE]: a Hamlib model number and the device it is on.
+struct RigOption {
+    int model = 0;
+    std::string device;  // "": the model's default
+};
+
 struct PlatformOptions {
     bool help = false;
     bool version = false;
@@ -21,6 +27,7 @@ struct PlatformOptions {
     std::string printer;  // "" (spooler or print file), "lp", "lp:QUEUE", or a file or device
     std::uint32_t textStorage = 0;  // 0: the default budget
     std::vector<DriveMapping> drives;
+    std::optional<RigOption> rig;  // nothing: no radio is followed
 };
 
 // Room for 9,999 QSOs: the 4-digit number and counter fields cannot hold more, and

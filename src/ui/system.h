@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,15 @@ struct System {
     explicit System(Platform& platform);
 
     Platform& platform;
-    QsoLog log;                 // logText, bandModeCounts, qsoTotal, currentBandMode, bandModeMarker
+    QsoLog log;  // logText, bandModeCounts, qsoTotal, currentBandMode, bandModeMarker
     StationParameters stationParameters;
     ColourScheme colourScheme;
     int displayMode = displayBW;
     bool soundEnabled = true;
     std::string lastFileName;
     std::uint32_t startupFreeSpace = 0;
-    int menuArrowRow = 0;       // out of range until the main menu is first drawn
-    LogText printCopy;          // exists only while PRINT LOG runs
+    int menuArrowRow = 0;  // out of range until the main menu is first drawn
+    LogText printCopy;     // exists only while PRINT LOG runs
     BandModeLabels bandModeLabels;
 
     // The states on the status line (row 25), by slot; see ui/status_line.h.
@@ -37,6 +38,9 @@ struct System {
     // of their own (club, radio) hand their news over here, and wake the wait with
     // Keyboard::wake() when they have some. Empty without those options.
     std::vector<std::function<void(System&)>> onWake;
+    // The band/mode of the radio's newest reading (--rig), until the LOG screen takes it
+    // or a choice on SELECT BAND/MODE comes after it.
+    std::optional<char> radioBandMode;
 };
 
 // Bytes of text storage still free: the budget less every text the system holds.
