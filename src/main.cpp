@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::optional<TerminalSession> terminal;
     // After the terminal, so that its polling ends before the keyboard it wakes goes.
     std::unique_ptr<HamlibRadio> radio;
-    bool radioNotOpened = false;
+    std::optional<std::string> radioNotOpened;  // why
     if (options.rig) {
         // Opened before the terminal is taken over, so that the reason stays readable in
         // the terminal's scrollback once the program has ended.
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             if (!options.rig->device.empty()) rig += ":" + options.rig->device;
             std::fprintf(stderr, "qx0z: the radio of --rig=%s could not be opened (%s); going on without it\n",
                          rig.c_str(), failure.what());
-            radioNotOpened = true;
+            radioNotOpened = failure.what();
         }
     }
     try {
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         followRadio(sys, *radio);
         radio->startPolling([&keyboard = terminal->keyboard()] { keyboard.wake(); });
     } else if (radioNotOpened) {
-        showRadioNotOpened(sys);
+        showRadioNotOpened(sys, *radioNotOpened);
     }
     startUp(sys);
     runProgram(sys);

@@ -38,7 +38,9 @@ StatusState radioStatus(const RadioReading& reading) {
     return {frequency + " " + reading.mode, followingFg, plainBg};
 }
 
-void showRadioNotOpened(System& sys) { setStatus(sys, StatusSlot::radio, {"RIG NOT OPENED", troubleFg, troubleBg}); }
+void showRadioNotOpened(System& sys, const std::string& reason) {
+    setStatus(sys, StatusSlot::radio, {"RIG NOT OPENED: " + reason, troubleFg, troubleBg});
+}
 
 void followRadio(System& sys, Radio& radio) {
     // The last frequency and mode the radio was tuned to: a radio found again where it

@@ -13,8 +13,8 @@ namespace qx0z {
 
 // Takes the radio's readings on the program's thread, after every wait of a key loop.
 void followRadio(System& sys, Radio& radio);
-// What the status line says of a radio that could not be opened at start-up.
-void showRadioNotOpened(System& sys);
+// What the status line says of a radio that could not be opened at start-up, and why.
+void showRadioNotOpened(System& sys, const std::string& reason);
 
 // The status-line state of a reading: its frequency and mode, or why the log does not
 // follow it, or that the radio is lost.
