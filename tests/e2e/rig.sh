@@ -117,8 +117,21 @@ for record in "H>K9XYZ<xxxx1" "E>W1AW<xxxxx2" "E>W9XYZ<xxxx3"; do
   grep -qF "$record" DAY1.FDD || e2e_fail "DAY1.FDD has no record $record: $(head -c 260 DAY1.FDD | tail -c 60)"
 done
 
-kill -TERM "$(e2e_pid rig)"
-e2e_status rig >/dev/null
+# Out through EXIT TO DOS: the polling stops and the radio is closed on the way.
+e2e_wait_for rig "R E A D Y"
+e2e_keys rig F3
+e2e_wait_for rig "LOG OPTIONS"
+e2e_keys rig 6
+e2e_wait_for rig "MAIN MENU"
+# A menu drops the keys typed while it is drawn: 7 again until EXIT TO DOS shows.
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+  e2e_keys rig 7
+  sleep 0.3
+  e2e_screen rig | grep -qF "F10·EXIT TO DOS" && break
+done
+e2e_wait_for rig "F10·EXIT TO DOS"
+e2e_keys rig F10
+[ "$(e2e_status rig)" = 0 ] || e2e_fail "exit status $(e2e_status rig): $(head -c 3000 "$E2E_DIR/rig.stderr")"
 [ ! -s "$E2E_DIR/rig.stderr" ] || e2e_fail "stderr: $(cat "$E2E_DIR/rig.stderr")"
 
 # A radio that is not there: one line on stderr at start-up, and row 25 says so while the

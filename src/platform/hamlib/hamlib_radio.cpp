@@ -22,6 +22,15 @@ std::string errorText(int code) {
 
 }  // namespace
 
+#ifdef __SANITIZE_ADDRESS__
+// Hamlib 4.5 keeps about 750 bytes for good each time the network model opens a second
+// time in a process (a rigctld found again), however the handle is closed and cleaned up:
+// its own leak, not the program's, and small beside the hours it takes to add up.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libhamlib.so\n"; }
+// Said on stderr, the count of suppressed leaks would read as a fault at every exit.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 HamlibRadio::HamlibRadio(int model, const std::string& device) {
     // Hamlib reports on stderr, which is the terminal the screen is drawn on.
     rig_set_debug(RIG_DEBUG_NONE);
