@@ -13,9 +13,7 @@ e2e_init
 for tool in rigctld rigctl python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/bootstrap.sh installs it)"; exit 77; }
 done
-work="$E2E_DIR/field"
-mkdir -p "$work"
-cd "$work"
+e2e_enter_field
 
 rigctld_pid=""
 stop_rigctld() {
