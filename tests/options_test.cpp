@@ -1,18 +1,18 @@
 // The command line: options, their errors, and what the binary prints for them.
-#include "platform/options.h"
-
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <sys/wait.h>
+
+#include "platform/options.h"
 
 namespace qx0z::test {
 namespace {
 
 TEST(Options, ParsesEachOption) {
-    ParsedOptions p =
-        parseOptions({"--audio=wav:out.wav", "--printer=lp:field", "--text-storage=5000", "--drive=a:/media/floppy"});
+    ParsedOptions p = parseOptions({"--audio=wav:out.wav", "--printer=lp:field", "--text-storage=5000",
+                                    "--drive=a:/media/floppy"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.audio, "wav:out.wav");
     EXPECT_EQ(p.options.printer, "lp:field");
@@ -45,9 +45,9 @@ TEST(Options, RigTakesAModelAndTheRestAsItsDevice) {
 }
 
 TEST(Options, RefusesWhatItCannotRead) {
-    for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k", "--text-storage=0",
-                            "--drive=A", "--printer=", "--rig=", "--rig=ic7300", "--rig=0", "--rig=-2",
-                            "--rig=2:", "--rig=:localhost:4532", "--rig=2x:/dev/ttyS0"}) {
+    for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k",
+                            "--text-storage=0", "--drive=A", "--printer=", "--rig=", "--rig=ic7300", "--rig=0",
+                            "--rig=-2", "--rig=2:", "--rig=:localhost:4532", "--rig=2x:/dev/ttyS0"}) {
         SCOPED_TRACE(arg);
         EXPECT_NE(parseOptions({arg}).error, "");
     }

@@ -109,14 +109,9 @@ CallVerdict callFormatVerdict(std::string_view call, std::string_view ownCall) {
 
 bool checkCallFormat(System& sys, std::string_view call) {
     switch (callFormatVerdict(call, sys.stationParameters.ownCall)) {
-        case CallVerdict::accepted:
-            return true;
-        case CallVerdict::formatWrong:
-            showRefusal(sys, " CALL FORMAT WRONG ");
-            return false;
-        case CallVerdict::ownCall:
-            showRefusal(sys, " NOT YOUR OWN CALL ");
-            return false;
+    case CallVerdict::accepted: return true;
+    case CallVerdict::formatWrong: showRefusal(sys, " CALL FORMAT WRONG "); return false;
+    case CallVerdict::ownCall: showRefusal(sys, " NOT YOUR OWN CALL "); return false;
     }
     return false;
 }

@@ -21,17 +21,28 @@ namespace qx0z {
 namespace {
 
 constexpr std::string_view logFrame[] = {
-    "╔══════════════════════════════════════╗"_cp, "║   ·save       ·band/mode       ·opts ║"_cp,
-    "╟──────────────────────────────────────╢"_cp, "║QSOs 160 80m 40m 20m 17m 15m 12m 10m  ║"_cp,
-    "║    ┌───┬───┬───┬───┬───┬───┬───┬───┐ ║"_cp, "║ SSB│   │   │   │   │   │   │   │   │ ║"_cp,
-    "║    ├───┼───┼───┼───┼───┼───┼───┼───┤ ║"_cp, "║  CW│   │   │   │   │   │   │   │   │ ║"_cp,
-    "║    └───┴───┴───┴───┴───┴───┴───┴───┘ ║"_cp, "║    ┌────┐      ┌─────┐        ┌────┐ ║"_cp,
-    "║QSOs│    │      │     │   SCORE│    │ ║"_cp, "║    └────┘      └─────┘        └────┘ ║"_cp,
-    "║    ┌─────────┐ ┌───────────────────┐ ║"_cp, "║CALL│         │ │                   │ ║"_cp,
-    "║    └─────────┘ └───────────────────┘ ║"_cp, "╟──qso#──call───────   ────band───mode─╢"_cp,
-    "║                                      ║"_cp, "║                                      ║"_cp,
-    "║                                      ║"_cp, "║                                      ║"_cp,
-    "║                                      ║"_cp, "╚══════════════════════════════════════╝"_cp,
+    "╔══════════════════════════════════════╗"_cp,
+    "║   ·save       ·band/mode       ·opts ║"_cp,
+    "╟──────────────────────────────────────╢"_cp,
+    "║QSOs 160 80m 40m 20m 17m 15m 12m 10m  ║"_cp,
+    "║    ┌───┬───┬───┬───┬───┬───┬───┬───┐ ║"_cp,
+    "║ SSB│   │   │   │   │   │   │   │   │ ║"_cp,
+    "║    ├───┼───┼───┼───┼───┼───┼───┼───┤ ║"_cp,
+    "║  CW│   │   │   │   │   │   │   │   │ ║"_cp,
+    "║    └───┴───┴───┴───┴───┴───┴───┴───┘ ║"_cp,
+    "║    ┌────┐      ┌─────┐        ┌────┐ ║"_cp,
+    "║QSOs│    │      │     │   SCORE│    │ ║"_cp,
+    "║    └────┘      └─────┘        └────┘ ║"_cp,
+    "║    ┌─────────┐ ┌───────────────────┐ ║"_cp,
+    "║CALL│         │ │                   │ ║"_cp,
+    "║    └─────────┘ └───────────────────┘ ║"_cp,
+    "╟──qso#──call───────   ────band───mode─╢"_cp,
+    "║                                      ║"_cp,
+    "║                                      ║"_cp,
+    "║                                      ║"_cp,
+    "║                                      ║"_cp,
+    "║                                      ║"_cp,
+    "╚══════════════════════════════════════╝"_cp,
 };
 constexpr int frameTop = 2;
 
@@ -370,12 +381,9 @@ LogScreenChoice enterQsos(System& sys) {
 Next runLogScreen(System& sys) {
     drawLogScreen(sys);
     switch (enterQsos(sys)) {
-        case LogScreenChoice::save:
-            return Next::saveFile;
-        case LogScreenChoice::bandMode:
-            return Next::bandMode;
-        case LogScreenChoice::logOptions:
-            return Next::logOptions;
+    case LogScreenChoice::save: return Next::saveFile;
+    case LogScreenChoice::bandMode: return Next::bandMode;
+    case LogScreenChoice::logOptions: return Next::logOptions;
     }
     return Next::mainMenu;
 }

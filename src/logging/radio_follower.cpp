@@ -28,12 +28,10 @@ StatusState radioStatus(const RadioReading& reading) {
     if (reading.state == RadioReading::State::lost) return {"RIG LOST", troubleFg, troubleBg};
     std::string frequency = "RIG " + megahertzText(reading.hertz) + " MHz";
     switch (radioBandMode(reading.hertz, reading.mode).refusal) {
-        case RadioBandMode::Refusal::notABand:
-            return {frequency + ": not a band of the log", refusedFg, plainBg};
-        case RadioBandMode::Refusal::notAMode:
-            return {"RIG " + reading.mode + ": not a mode of the log", refusedFg, plainBg};
-        case RadioBandMode::Refusal::none:
-            break;
+    case RadioBandMode::Refusal::notABand: return {frequency + ": not a band of the log", refusedFg, plainBg};
+    case RadioBandMode::Refusal::notAMode:
+        return {"RIG " + reading.mode + ": not a mode of the log", refusedFg, plainBg};
+    case RadioBandMode::Refusal::none: break;
     }
     return {frequency + " " + reading.mode, followingFg, plainBg};
 }

@@ -21,8 +21,8 @@ void addWorkedEntry(WorkedLookup& lookup, const LogText& text, std::size_t q, co
         lookup.dupeSlot = workedLines;
     }
     if (lookup.dupeSlot > 0) ++lookup.dupeSlot;
-    std::string line =
-        " wrkd " + twoChars(text, q + 15) + ":" + twoChars(text, q + 17) + " " + labels.band + labels.mode + " ";
+    std::string line = " wrkd " + twoChars(text, q + 15) + ":" + twoChars(text, q + 17) + " " + labels.band +
+                       labels.mode + " ";
     entries = (line + entries).substr(0, workedLineLength * workedLines);
 }
 

@@ -21,15 +21,15 @@ struct System {
     explicit System(Platform& platform);
 
     Platform& platform;
-    QsoLog log;  // logText, bandModeCounts, qsoTotal, currentBandMode, bandModeMarker
+    QsoLog log;                 // logText, bandModeCounts, qsoTotal, currentBandMode, bandModeMarker
     StationParameters stationParameters;
     ColourScheme colourScheme;
     int displayMode = displayBW;
     bool soundEnabled = true;
     std::string lastFileName;
     std::uint32_t startupFreeSpace = 0;
-    int menuArrowRow = 0;  // out of range until the main menu is first drawn
-    LogText printCopy;     // exists only while PRINT LOG runs
+    int menuArrowRow = 0;       // out of range until the main menu is first drawn
+    LogText printCopy;          // exists only while PRINT LOG runs
     BandModeLabels bandModeLabels;
 
     // The states on the status line (row 25), by slot; see ui/status_line.h.
