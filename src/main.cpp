@@ -1,5 +1,6 @@
 // qx0z: builds the terminal platform from the command line and runs the program.
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/log_commands.h"
 #include "app/rescue.h"
+#include "files/file_dialogs.h"
 #include "logging/radio_follower.h"
 #include "platform/devices.h"
 #include "platform/hamlib/hamlib_radio.h"
@@ -34,6 +37,19 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("qx0z %s\n", QX0Z_VERSION);
         return 0;
+    }
+
+    std::size_t textStorage = options.textStorage ? options.textStorage : defaultTextStorage;
+    if (!options.summaryFile.empty())
+        return printEntrySummary(options.summaryFile, options.json, textStorage, std::cout, std::cerr);
+    if (!options.checkFile.empty()) return checkLogFile(options.checkFile, textStorage, std::cout, std::cerr);
+    std::optional<std::string> logName;
+    if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile))) {
+        std::fprintf(stderr,
+                     "qx0z: LOAD FILE takes no log named '%s': up to 22 letters, digits, ':' and '\\',\n"
+                     "with or without .FDD\n",
+                     options.logFile.c_str());
+        return 2;
     }
 
     auto speaker = makeSpeaker(options);
@@ -63,7 +79,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
-                      options.textStorage ? options.textStorage : defaultTextStorage);
+                      static_cast<std::uint32_t>(textStorage));
     System sys(platform);
     // Closing the window or shutting down must not lose the log. The hook runs on this
     // thread between keys, after the terminal has been given back.
@@ -82,7 +98,7 @@ int main(int argc, char** argv) {
         showRadioNotOpened(sys, *radioNotOpened);
     }
     startUp(sys);
-    runProgram(sys);
+    runProgram(sys, logName ? openLogAtStart(sys, *logName) : Next::mainMenu);
     terminal->leave(platform.screen);
     return 0;
 }
