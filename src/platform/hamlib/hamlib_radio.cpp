@@ -22,7 +22,15 @@ std::string errorText(int code) {
 
 }  // namespace
 
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__)  // GCC's word for an AddressSanitizer build, then clang's
+#define QX0Z_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QX0Z_ADDRESS_SANITIZER
+#endif
+#endif
+
+#ifdef QX0Z_ADDRESS_SANITIZER
 // Hamlib 4.5 keeps about 750 bytes for good each time the network model opens a second
 // time in a process (a rigctld found again), however the handle is closed and cleaned up:
 // its own leak, not the program's, and small beside the hours it takes to add up.
