@@ -10,6 +10,7 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
+#include "ui/state_changes.h"
 
 namespace qx0z {
 
@@ -104,9 +105,7 @@ LoadResult loadLogFile(System& sys, const std::string& name) {
         showCorruptFileMessage(sys);
         return LoadResult::notALog;
     }
-    sys.log = logFromLoadedLine(LogText(*line), header->bandModeCounts);
-    sys.stationParameters = header->stationParameters;
-    sys.lastFileName = name;
+    adoptLoadedLog(sys, logFromLoadedLine(LogText(*line), header->bandModeCounts), header->stationParameters, name);
     playTune(sys, Tune::success);
 
     setColours(sys, pair3);
@@ -152,7 +151,7 @@ bool writeLogFile(System& sys, const std::string& name) {
         showDialogError(sys, saveDialogLook, failure.code());
         return false;
     }
-    sys.lastFileName = name;
+    noteSaved(sys, name);
     playTune(sys, Tune::success);
 
     setColours(sys, pair2);

@@ -5,6 +5,7 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
+#include "ui/state_changes.h"
 
 namespace qx0z {
 
@@ -109,8 +110,7 @@ Next selectBandMode(System& sys) {
                 chosen = bandModeIndex('E');
                 cursor = bandModePosition(chosen);
             }
-            log.currentBandMode = static_cast<char>('A' + chosen);
-            log.bandModeMarker = cursor;
+            chooseBandMode(sys, static_cast<char>('A' + chosen), cursor);
             return Next::logScreen;
         } else if (key == keys::Esc) {
             return Next::logScreen;

@@ -31,6 +31,12 @@ struct System {
     LogText printCopy;          // exists only while PRINT LOG runs
     BandModeLabels bandModeLabels;
 
+    // Changes since the last save or load that no log file holds (see ui/state_changes.h).
+    bool unsavedChanges = false;
+    // False after a journal write failed: the journal then lacks a change, and the next
+    // write starts a new journal with the whole state instead of appending.
+    bool journalInSync = true;
+
     // The states on the status line (row 25), by slot; see ui/status_line.h.
     std::array<StatusState, statusSlotCount> statusStates;
     // Run on the program's thread after every wait of a key loop: the devices with threads

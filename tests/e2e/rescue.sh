@@ -9,6 +9,7 @@ e2e_init
 work="$E2E_DIR/field"
 mkdir -p "$work"
 cd "$work"
+export E2E_FOLDER=$work
 
 start() {
   e2e_run "$1" 40 25 tmux-256color "$binary" --audio=none

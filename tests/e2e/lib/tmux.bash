@@ -24,6 +24,14 @@ EOF
 
 e2e_cleanup() {
   tmux -S "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
+  # A program that the closed pane ends still writes its journal or rescue file on its
+  # way out; the folder goes once it is gone.
+  local pidfile pid
+  for pidfile in "$E2E_DIR"/*.pid; do
+    [ -s "$pidfile" ] || continue
+    pid=$(cat "$pidfile")
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  done
   rm -rf "$E2E_DIR"
 }
 
@@ -35,14 +43,17 @@ e2e_fail() {
 }
 
 # e2e_run NAME COLS ROWS TERM COMMAND...: runs COMMAND in a detached session NAME of
-# COLS x ROWS with that TERM. The wrapper writes NAME.pid (the command's own pid),
+# COLS x ROWS with that TERM, in the folder $E2E_FOLDER when it is set, else in a folder
+# of the session's own: the program keeps its journal in the folder it starts in, and a
+# second copy there refuses to run. The wrapper writes NAME.pid (the command's own pid),
 # NAME.status (its exit status, 128 + n after signal n) and the terminal modes before and
 # after it (NAME.before, NAME.after, as stty -g prints them), then keeps the pane's
 # terminal open until a line is typed, so that its state can still be read.
 e2e_run() {
   local name=$1 cols=$2 rows=$3 term=$4
   shift 4
-  local base="$E2E_DIR/$name" quoted="" arg
+  local base="$E2E_DIR/$name" quoted="" arg folder=${E2E_FOLDER:-$E2E_DIR/$name.d}
+  mkdir -p "$folder"
   for arg in "$@"; do quoted+=" $(printf '%q' "$arg")"; done
   cat >"$base.wrapper" <<EOF
 stty -g >'$base.before'
@@ -51,7 +62,7 @@ echo \$? >'$base.status'
 stty -g >'$base.after'
 read -r _
 EOF
-  e2e_tmux new-session -d -s "$name" -x "$cols" -y "$rows" "exec env TERM=$term bash '$base.wrapper'"
+  e2e_tmux new-session -d -s "$name" -x "$cols" -y "$rows" -c "$folder" "exec env TERM=$term bash '$base.wrapper'"
 }
 
 # The pane as text, one line per row.
