@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -194,9 +195,7 @@ OpenedJournal openIn(const std::string& folder, const std::string& name, const s
 }
 
 // The start folder's journals in the user's folder are told apart by its path.
-std::string suffixFor(const std::string& startFolder) {
-    char resolved[PATH_MAX];
-    std::string path = ::realpath(startFolder.c_str(), resolved) ? resolved : startFolder;
+std::string suffixFor(const std::string& path) {
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (char c : path) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     char text[24];
@@ -207,9 +206,12 @@ std::string suffixFor(const std::string& startFolder) {
 }  // namespace
 
 OpenedJournal openPosixJournal(const std::string& startFolder, const std::string& fallbackFolder) {
-    OpenedJournal opened = openIn(startFolder, std::string(journalFileName), std::string(stateFileName));
+    char resolved[PATH_MAX];
+    // The full name, for what the program tells the operator.
+    std::string start = ::realpath(startFolder.c_str(), resolved) ? resolved : startFolder;
+    OpenedJournal opened = openIn(start, std::string(journalFileName), std::string(stateFileName));
     if (opened.result == JournalOpening::unwritable && !fallbackFolder.empty() && makeFolders(fallbackFolder)) {
-        std::string suffix = suffixFor(startFolder);
+        std::string suffix = suffixFor(start);
         opened = openIn(fallbackFolder, std::string(journalFileName) + suffix, std::string(stateFileName) + suffix);
         opened.fallback = true;
     }
