@@ -19,8 +19,8 @@ public:
     // Makes `bytes` the whole journal: the new one is on stable storage before the old
     // one goes, so a power cut leaves one or the other. False when it failed.
     virtual bool replace(std::string_view bytes) = 0;
-    // Moves an unreadable journal aside under a new name, which it returns ("" when it
-    // could not); the journal is empty after it.
+    // Moves an unreadable journal aside under a new name in the same folder, which it
+    // returns ("" when it could not); the journal is empty after it.
     virtual std::string setAside() = 0;
     // The deliberate end: the journal goes away (the state file stays).
     virtual void end() = 0;

@@ -112,11 +112,11 @@ public:
         if (fd_ < 0) return {};
         for (int n = 1; n <= maxSetAsideNumber; ++n) {
             std::string name = path_ + ".damaged-" + std::to_string(n);
+            // A second name for the file, then a new empty journal under the first.
             if (::link(path_.c_str(), name.c_str()) == 0) {
                 syncFolder(folder_);
-                // The lock stays on this file, which starts again empty.
-                if (::ftruncate(fd_, 0) == 0) (void)::fsync(fd_);
-                return name;
+                replace("");
+                return name.substr(folder_.size() + 1);
             }
             if (errno != EEXIST) return {};
         }
