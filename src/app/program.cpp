@@ -1,7 +1,6 @@
 // Start-up and the dispatcher loop that every screen returns to.
 #include "app/app.h"
 
-#include "app/error_reports.h"
 #include "app/recovery.h"
 #include "files/file_dialogs.h"
 #include "logging/log_screen.h"
@@ -9,6 +8,7 @@
 #include "params/parameters_screen.h"
 #include "platform/platform_error.h"
 #include "print/print_log.h"
+#include "ui/error_reports.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
 

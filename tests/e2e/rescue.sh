@@ -7,10 +7,7 @@ binary=${1:?usage: rescue.sh QX0Z_BINARY}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 source "$(dirname "$0")/lib/tmux.bash"
 e2e_init
-work="$E2E_DIR/field"
-mkdir -p "$work"
-cd "$work"
-export E2E_FOLDER=$work
+e2e_enter_field
 
 start() {
   e2e_run "$1" 40 25 tmux-256color "$binary" --audio=none

@@ -22,6 +22,16 @@ EOF
   trap e2e_cleanup EXIT
 }
 
+# e2e_enter_field: a fresh folder to start the program in, $E2E_DIR/field, made the
+# current directory `work` and the folder of every session after it (E2E_FOLDER);
+# whatever the program writes there goes with the test.
+e2e_enter_field() {
+  work="$E2E_DIR/field"
+  mkdir -p "$work"
+  cd "$work"
+  export E2E_FOLDER=$work
+}
+
 e2e_cleanup() {
   tmux -S "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
   # A program that the closed pane ends still writes its journal or rescue file on its
