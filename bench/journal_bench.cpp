@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "log/journal_entries.h"
 #include "log/remove_record.h"
 #include "platform/headless/headless.h"
 #include "platform/options.h"
 #include "platform/posix/posix_journal.h"
+#include "ui/journal_state.h"
 #include "ui/state_changes.h"
 #include "ui/system.h"
 
@@ -22,14 +24,6 @@ namespace {
 
 constexpr int fullLogQsos = 9997;
 constexpr int replayQsos = 9999;
-
-class NoFiles : public FileSystem {
-public:
-    void probe(std::string_view) override {}
-    std::string readFile(std::string_view, std::size_t) override { return {}; }
-    void writeFile(std::string_view, std::string_view) override {}
-    Listing list(std::string_view) override { return {}; }
-};
 
 // A folder beside the build, on the disk the program would use (not a RAM disk).
 struct JournalFolder {
@@ -69,7 +63,7 @@ struct Station {
     HeadlessKeyboard keyboard{clock};
     NullDisplay display;
     RecordingSpeaker speaker;
-    NoFiles files;
+    bench::NoFiles files;
     RecordingPrinter printer;
     Platform platform{display, keyboard, clock, speaker, files, printer, defaultTextStorage};
     System sys{platform};

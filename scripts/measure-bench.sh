@@ -61,19 +61,17 @@ journal = [
 for label, name in (("save", "saveFullLog"), ("load", "loadFullLog")):
     if name in median:
         targets.append((f"{label} of the full log through the file system (real time)", median[name][0], None))
-print()
-print("full default capacity:")
-for label, value, limit in targets:
-    if value is None:
-        continue
-    verdict = "" if limit is None else ("  (target < %g ms: %s)" % (limit, "met" if value < limit else "MISSED"))
-    print(f"  {label}: {value:.4f} ms{verdict}")
-if any(value is not None for _, value, _ in journal):
+def report_figures(heading, figures):
+    if all(value is None for _, value, _ in figures):
+        return
     print()
-    print("the journal (real time, the disk's sync included):")
-    for label, value, limit in journal:
+    print(heading)
+    for label, value, limit in figures:
         if value is None:
             continue
         verdict = "" if limit is None else ("  (target < %g ms: %s)" % (limit, "met" if value < limit else "MISSED"))
         print(f"  {label}: {value:.4f} ms{verdict}")
+
+report_figures("full default capacity:", targets)
+report_figures("the journal (real time, the disk's sync included):", journal)
 EOF

@@ -1,10 +1,11 @@
 // The journal's entries: each kind replays the change it records, a torn last entry is
 // dropped, and damage anywhere else is refused rather than read as data.
+#include "log/journal_entries.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "log/journal_entries.h"
 #include "log/log_header.h"
 #include "log/remove_record.h"
 #include "log_builder.h"
@@ -32,7 +33,7 @@ void expectSameState(const JournalState& a, const JournalState& b) {
 TEST(JournalEntries, EachKindReplaysTheChangeItRecords) {
     struct Case {
         const char* name;
-        std::function<void(JournalState&)> change;  // the change as the program makes it
+        std::function<void(JournalState&)> change;        // the change as the program makes it
         std::function<Entry(const JournalState&)> entry;  // and its entry, from the changed state
     };
     StationParameters params;
@@ -61,26 +62,37 @@ TEST(JournalEntries, EachKindReplaysTheChangeItRecords) {
              uncountQso(s.log, code);
              s.unsaved = true;
          },
-         [](const JournalState&) { return Entry{qsoRemoved, qsoRemovedPayload(firstRecord + 2 * QSO_RECORD_LENGTH)}; }},
+         [](const JournalState&) {
+             return Entry{qsoRemoved, qsoRemovedPayload(firstRecord + 2 * QSO_RECORD_LENGTH)};
+         }},
         {"the parameters committed",
          [&](JournalState& s) {
              s.stationParameters = params;
              s.unsaved = true;
          },
-         [&](const JournalState&) { return Entry{parameters, parametersPayload(params)}; }},
-        {"the clock set behind the machine's",
-         [](JournalState& s) { s.clockOffsetMs = -5 * 3600 * 1000 - 17; },
-         [](const JournalState& s) { return Entry{clockSet, clockPayload(s.clockOffsetMs)}; }},
+         [&](const JournalState&) {
+             return Entry{parameters, parametersPayload(params)};
+         }},
+        {"the clock set behind the machine's", [](JournalState& s) { s.clockOffsetMs = -5 * 3600 * 1000 - 17; },
+         [](const JournalState& s) {
+             return Entry{clockSet, clockPayload(s.clockOffsetMs)};
+         }},
         {"the band/mode chosen",
          [](JournalState& s) {
              s.log.currentBandMode = 'P';
              s.log.bandModeMarker = bandModePosition(15);
          },
-         [](const JournalState& s) { return Entry{bandMode, bandModePayload('P', s.log.bandModeMarker)}; }},
+         [](const JournalState& s) {
+             return Entry{bandMode, bandModePayload('P', s.log.bandModeMarker)};
+         }},
         {"the display scheme", [](JournalState& s) { s.displayMode = 2; },
-         [](const JournalState&) { return Entry{display, byteSwitchPayload(2)}; }},
+         [](const JournalState&) {
+             return Entry{display, byteSwitchPayload(2)};
+         }},
         {"the sound switched off", [](JournalState& s) { s.soundEnabled = false; },
-         [](const JournalState&) { return Entry{sound, byteSwitchPayload(0)}; }},
+         [](const JournalState&) {
+             return Entry{sound, byteSwitchPayload(0)};
+         }},
         {"a snapshot of another state",
          [](JournalState& s) {
              JournalState other;
@@ -91,7 +103,9 @@ TEST(JournalEntries, EachKindReplaysTheChangeItRecords) {
              other.displayMode = 1;
              s = other;
          },
-         [](const JournalState& s) { return Entry{snapshot, snapshotPayload(s)}; }},
+         [](const JournalState& s) {
+             return Entry{snapshot, snapshotPayload(s)};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +181,7 @@ TEST(JournalEntries, KindsOfALaterProgramAreSkippedAndBadPayloadsRefused) {
 
     const Entry bad[] = {
         {qsoLogged, qsoLoggedPayload("too short")},
-        {qsoRemoved, qsoRemovedPayload(5)},  // no record begins there
+        {qsoRemoved, qsoRemovedPayload(5)},                                    // no record begins there
         {qsoRemoved, qsoRemovedPayload(firstRecord + 5 * QSO_RECORD_LENGTH)},  // past the end
         {display, byteSwitchPayload(1) + "x"},
         {parameters, "\x01"},

@@ -9,6 +9,7 @@
 #include "log/log_file.h"
 #include "log/log_header.h"
 #include "log_builder.h"
+#include "ui/journal_state.h"
 #include "ui/state_changes.h"
 #include "ui/status_line.h"
 
@@ -167,12 +168,11 @@ TEST(Journal, AFailingDiskWarnsOnceAndTheLoggingGoesOn) {
     EXPECT_EQ(recordCount(h.sys.log.logText), 2u);
     EXPECT_EQ(h.textAt(18, 10, 5), "K9XYZ");
     EXPECT_EQ(statusOf(h.sys, StatusSlot::journal).text, journalWarning);
-    EXPECT_EQ(cp437ToUtf8(std::string(journalWarning)),
-              [&] {
-                  std::string line;
-                  for (std::size_t i = 0; i < journalWarning.size(); ++i) line += static_cast<char>(h.platform.statusRow()[i].ch);
-                  return line;
-              }());
+    EXPECT_EQ(cp437ToUtf8(std::string(journalWarning)), [&] {
+        std::string line;
+        for (std::size_t i = 0; i < journalWarning.size(); ++i) line += static_cast<char>(h.platform.statusRow()[i].ch);
+        return line;
+    }());
     std::vector<std::string> tunes = h.tunes();
     EXPECT_EQ(std::count(tunes.begin(), tunes.end(), "tuneWarning"), 1);
 

@@ -1,7 +1,8 @@
 // The journal's file on the real file system: the lock that keeps a second copy out, the
 // bytes through append, replace and a restart, and the fallback folder.
-#include <gtest/gtest.h>
+#include "platform/posix/posix_journal.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <filesystem>
 
 #include "harness.h"
-#include "platform/posix/posix_journal.h"
 
 namespace qx0z::test {
 namespace {
@@ -89,8 +89,8 @@ TEST(PosixJournal, OnlyLeftoversOfEndedProcessesAreRemoved) {
     TempFolder folder;
     const std::string ended = ".qx0z-" + std::to_string(child) + "-1.tmp";
     const std::string alive = ".qx0z-" + std::to_string(::getpid()) + "-3.tmp";
-    const std::vector<std::string> kept = {alive, ".qx0z-" + std::to_string(child) + "-1.tmp.keep",
-                                          ".qx0z-journal", "DAY1.FDD"};
+    const std::vector<std::string> kept = {alive, ".qx0z-" + std::to_string(child) + "-1.tmp.keep", ".qx0z-journal",
+                                           "DAY1.FDD"};
     folder.put(ended, "half a save");
     for (const std::string& name : kept) folder.put(name, "x");
     removeLeftoverTemporaries(folder.path());

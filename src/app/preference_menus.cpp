@@ -5,8 +5,8 @@
 #include "platform/cp437.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/tunes.h"
 #include "ui/state_changes.h"
+#include "ui/tunes.h"
 
 namespace qx0z {
 

@@ -4,6 +4,7 @@
 #include "log/journal_entries.h"
 #include "platform/cp437.h"
 #include "ui/screen.h"
+#include "ui/journal_state.h"
 #include "ui/state_changes.h"
 #include "ui/tunes.h"
 

@@ -27,14 +27,14 @@ inline constexpr std::uint32_t maxPayloadLength = 64u << 20;
 
 // The kind byte of an entry. Numbers are never reused; new kinds take new numbers.
 enum Kind : std::uint8_t {
-    snapshot = 1,     // the whole state, the first entry of a journal begun by a save or load
-    qsoLogged = 2,    // the 20-character record as logged
-    qsoRemoved = 3,   // the position of the record removed
-    parameters = 4,   // the station parameters as committed
-    clockSet = 5,     // the clock's offset over the machine's, in milliseconds
-    bandMode = 6,     // the band/mode code and its marker cell
-    display = 7,      // the display scheme
-    sound = 8,        // the sound switch
+    snapshot = 1,    // the whole state, the first entry of a journal begun by a save or load
+    qsoLogged = 2,   // the 20-character record as logged
+    qsoRemoved = 3,  // the position of the record removed
+    parameters = 4,  // the station parameters as committed
+    clockSet = 5,    // the clock's offset over the machine's, in milliseconds
+    bandMode = 6,    // the band/mode code and its marker cell
+    display = 7,     // the display scheme
+    sound = 8,       // the sound switch
 };
 
 struct Entry {

@@ -8,8 +8,8 @@
 #include "ui/keys.h"
 #include "ui/qso_row.h"
 #include "ui/screen.h"
-#include "ui/tunes.h"
 #include "ui/state_changes.h"
+#include "ui/tunes.h"
 
 namespace qx0z {
 

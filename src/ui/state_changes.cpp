@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "log/remove_record.h"
+#include "ui/journal_state.h"
 #include "ui/status_line.h"
 #include "ui/tunes.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "log/journal_entries.h"
+#include "log/station_parameters.h"
 #include "ui/system.h"
 
 namespace qx0z {
@@ -35,21 +35,5 @@ void noteSaved(System& sys, std::string name);
 // For the parts of the program with entries of their own: appends one entry of `kind`
 // (a kind number of their own; see log/journal_entries.h) with `payload`.
 void appendJournalEntry(System& sys, std::uint8_t kind, std::string_view payload);
-
-// The state as the journal holds it, and back.
-journal::JournalState journalStateOf(const System& sys);
-void applyJournalState(System& sys, const journal::JournalState& state);
-
-// Replaces the journal by one whose only entry is the whole state now.
-void beginJournal(System& sys);
-// Replaces the journal by one without entries: the state is the start-up state.
-void beginEmptyJournal(System& sys);
-
-// The small state file: the clock's offset, which outlives the journal.
-std::string clockStateBytes(std::int64_t offsetMs);
-std::optional<std::int64_t> clockOffsetFromState(std::string_view bytes);
-
-// The status line's text while the journal cannot be written.
-inline constexpr std::string_view journalWarning = "LOG NOT PROTECTED: JOURNAL NOT WRITTEN";
 
 }  // namespace qx0z

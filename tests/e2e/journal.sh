@@ -13,20 +13,6 @@ export E2E_FOLDER="$E2E_DIR/field"
 mkdir -p "$E2E_FOLDER"
 cd "$E2E_FOLDER"
 
-# press_until NAME KEY TEXT: KEY, again every second until TEXT shows (a screen drops
-# the keys struck while it is being drawn).
-press_until() {
-  local deadline=$((${EPOCHREALTIME%.*} + 20)) next=0
-  until e2e_screen "$1" | grep -qF -- "$3"; do
-    if ((${EPOCHREALTIME%.*} >= next)); then
-      e2e_keys "$1" "$2"
-      next=$((${EPOCHREALTIME%.*} + 1))
-    fi
-    ((${EPOCHREALTIME%.*} < deadline)) || { e2e_dump "$1"; e2e_fail "$1: \"$3\" did not appear after $2"; }
-    sleep 0.05
-  done
-}
-
 start() {
   e2e_run "$1" 40 25 tmux-256color "$binary" --audio=none
   e2e_wait_for "$1" "Strike ANY key"
@@ -40,7 +26,7 @@ log_qso() {
 }
 
 save_as() {
-  press_until "$1" F1 "SAVE FILE  to disk"
+  e2e_press_until "$1" F1 "SAVE FILE  to disk"
   e2e_keys "$1" BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace "$2" Enter
   e2e_wait_for "$1" "FILE SAVED"
   e2e_wait_for "$1" "R E A D Y"
@@ -56,8 +42,8 @@ crash() {
 
 # Five QSOs; the journal as it stood then is kept, the log saved, and the program killed.
 start first
-press_until first x "MAIN MENU"
-press_until first 3 "R E A D Y"
+e2e_press_until first x "MAIN MENU"
+e2e_press_until first 3 "R E A D Y"
 for call in W1AW K9XYZ N0AB KA4DDD W5XYZ; do log_qso first "$call"; done
 cp .qx0z-journal "$E2E_DIR/five-qsos.journal"
 save_as first NOCRASH
@@ -78,18 +64,18 @@ lines=$(e2e_screen intruder | grep -c . || true)
 e2e_screen intruder | grep -qF "qx0z: another qx0z is already running in" || e2e_fail "no word of the other copy"
 [ "$(md5sum <.qx0z-journal)" = "$before" ] || e2e_fail "the second copy changed the journal"
 
-press_until second x "MAIN MENU"
-press_until second 3 "R E A D Y"
+e2e_press_until second x "MAIN MENU"
+e2e_press_until second 3 "R E A D Y"
 e2e_expect_at second 12 6 "│   5│"
 e2e_expect_at second 18 10 "W5XYZ"
 save_as second CRASH
 cmp NOCRASH.FDD CRASH.FDD || e2e_fail "the log saved after the crash differs from the one saved before"
 
 # The clock set to 03:00 on PARAMETERS.
-press_until second Escape "F1·save"
-press_until second F3 "LOG OPTIONS"
-press_until second 6 "1 PARAMETERS"
-press_until second 1 "F1·update/exit"
+e2e_press_until second Escape "F1·save"
+e2e_press_until second F3 "LOG OPTIONS"
+e2e_press_until second 6 "1 PARAMETERS"
+e2e_press_until second 1 "F1·update/exit"
 e2e_keys second Down Down
 e2e_wait_for second "set time"
 e2e_keys second Left
@@ -102,21 +88,21 @@ for ((i = 0; i < (60 - minute) % 60; i++)); do e2e_keys second Right; done
 e2e_wait_for second "TIME··03:00:00"
 e2e_keys second F1
 e2e_wait_for second "7 EXIT TO DOS"
-press_until second 3 "R E A D Y"
+e2e_press_until second 3 "R E A D Y"
 e2e_wait_for second "│03:0"
 crash second
 
 start third
 e2e_keys third x
 e2e_wait_for third "LOG RECOVERED"
-press_until third x "MAIN MENU"
-press_until third 3 "R E A D Y"
+e2e_press_until third x "MAIN MENU"
+e2e_press_until third 3 "R E A D Y"
 e2e_wait_for third "│03:0"
 # One QSO that no save has written, then F10.
 log_qso third K2ABC
-press_until third F3 "LOG OPTIONS"
-press_until third 6 "1 PARAMETERS"
-press_until third 7 "ALL log data will be LOST"
+e2e_press_until third F3 "LOG OPTIONS"
+e2e_press_until third 6 "1 PARAMETERS"
+e2e_press_until third 7 "ALL log data will be LOST"
 e2e_keys third F10
 e2e_wait_for third "qx0z: the log was saved to RESCUE01.FDD"
 [ "$(e2e_status third)" = 0 ] || e2e_fail "F10 ended with $(e2e_status third)"
@@ -125,9 +111,9 @@ grep -q "K2ABC" RESCUE01.FDD || e2e_fail "RESCUE01.FDD lacks the unsaved QSO"
 
 # No box after F10, and the clock still goes on from 03:00.
 start fourth
-press_until fourth x "MAIN MENU"
+e2e_press_until fourth x "MAIN MENU"
 e2e_screen fourth | grep -qF "LOG RECOVERED" && e2e_fail "a box after F10"
-press_until fourth 3 "R E A D Y"
+e2e_press_until fourth 3 "R E A D Y"
 e2e_wait_for fourth "│03:0"
 e2e_expect_at fourth 12 6 "│    │"
 echo "PASS"

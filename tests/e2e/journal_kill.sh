@@ -42,19 +42,6 @@ next_call() {
   call=$(printf 'K%dA%s%s' $((n / 676 % 10)) "${letters:n / 26 % 26:1}" "${letters:n % 26:1}")
 }
 
-# press_until NAME KEY TEXT: KEY, struck again every second until TEXT shows (a screen
-# drops the keys struck while it was still being drawn).
-press_until() {
-  local deadline=$((${EPOCHREALTIME%.*} + 20)) next=0
-  until e2e_screen "$1" | grep -qF -- "$3"; do
-    if ((${EPOCHREALTIME%.*} >= next)); then
-      e2e_keys "$1" "$2"
-      next=$((${EPOCHREALTIME%.*} + 1))
-    fi
-    ((${EPOCHREALTIME%.*} < deadline)) || { e2e_dump "$1"; e2e_fail "$1: \"$3\" did not appear after $2"; }
-    sleep 0.05
-  done
-}
 
 # start NAME: from the first screen to the main menu, through the recovery box when one
 # comes; prints the QSO count the box gave, or nothing.
@@ -91,7 +78,7 @@ for p in range(200, len(line) - 19, 20):
 
 # save NAME FILE: SAVE FILE from the LOG screen, replacing FILE.FDD when it is there.
 save() {
-  press_until "$1" F1 "SAVE FILE  to disk"
+  e2e_press_until "$1" F1 "SAVE FILE  to disk"
   # The dialog offers the last name: clear it first.
   e2e_keys "$1" BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
   e2e_keys "$1" "$2" Enter
@@ -127,7 +114,7 @@ for round in $(seq 1 "$kills"); do
   name=k$round
   count=$(start "$name")
   pid=$(e2e_pid "$name")
-  press_until "$name" 3 "R E A D Y"
+  e2e_press_until "$name" 3 "R E A D Y"
   check "$name" "$count"
 
   # Log QSOs until the kill comes, somewhere between 0 and 2.5 s from now.
@@ -154,18 +141,18 @@ done
 
 # One more start: everything is back, and the log file loads.
 count=$(start last)
-press_until last 3 "R E A D Y"
+e2e_press_until last 3 "R E A D Y"
 check last "$count"
-press_until last F3 "LOG OPTIONS"
-press_until last 6 "1 PARAMETERS"
-press_until last 2 "LOAD FILE  from disk"
+e2e_press_until last F3 "LOG OPTIONS"
+e2e_press_until last 6 "1 PARAMETERS"
+e2e_press_until last 2 "LOAD FILE  from disk"
 e2e_keys last BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
 e2e_keys last CHECK Enter
 e2e_wait_for last "WILL BE LOST"
 e2e_keys last Enter
 e2e_wait_for last "FILE  LOADED"
-press_until last x "1 PARAMETERS"
-press_until last 3 "R E A D Y"
+e2e_press_until last x "1 PARAMETERS"
+e2e_press_until last 3 "R E A D Y"
 total=$(e2e_text_at last 12 6 6 | tr -dc '0-9')
 [ "$total" = "${#confirmed[@]}" ] || e2e_fail "after LOAD FILE the total is $total, expected ${#confirmed[@]}"
 echo "PASS: $kills kills, ${#confirmed[@]} QSOs shown and kept, $serial typed"

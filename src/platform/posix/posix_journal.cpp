@@ -176,7 +176,8 @@ OpenedJournal openIn(const std::string& folder, const std::string& name, const s
             opened.result = held ? JournalOpening::locked : JournalOpening::unwritable;
             return opened;
         }
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
             held.st_dev == named.st_dev) {
             // A write test: a folder of someone else's can still let us open a file in it

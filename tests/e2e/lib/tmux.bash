@@ -97,6 +97,20 @@ e2e_wait_for() {
   done
 }
 
+# e2e_press_until NAME KEY TEXT: KEY, struck again every second until TEXT shows (a
+# screen drops the keys struck while it was still being drawn).
+e2e_press_until() {
+  local deadline=$((${EPOCHREALTIME%.*} + 20)) next=0
+  until e2e_screen "$1" | grep -qF -- "$3"; do
+    if ((${EPOCHREALTIME%.*} >= next)); then
+      e2e_keys "$1" "$2"
+      next=$((${EPOCHREALTIME%.*} + 1))
+    fi
+    ((${EPOCHREALTIME%.*} < deadline)) || { e2e_dump "$1"; e2e_fail "$1: \"$3\" did not appear after $2"; }
+    sleep 0.05
+  done
+}
+
 # e2e_wait_file PATH [SECONDS]: until PATH exists and is not empty.
 e2e_wait_file() {
   local path=$1 limit=${2:-20}
