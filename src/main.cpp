@@ -1,13 +1,16 @@
 // qx0z: builds the terminal platform from the command line and runs the program.
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "app/log_commands.h"
 #include "app/recovery.h"
 #include "app/rescue.h"
+#include "files/file_dialogs.h"
 #include "platform/devices.h"
 #include "platform/options.h"
 #include "platform/posix/posix_file_system.h"
@@ -53,6 +56,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::size_t textStorage = options.textStorage ? options.textStorage : defaultTextStorage;
+    if (!options.summaryFile.empty())
+        return printEntrySummary(options.summaryFile, options.json, textStorage, std::cout, std::cerr);
+    if (!options.checkFile.empty()) return checkLogFile(options.checkFile, textStorage, std::cout, std::cerr);
+    std::optional<std::string> logName;
+    if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile))) {
+        std::fprintf(stderr,
+                     "qx0z: LOAD FILE takes no log named '%s': up to 22 letters, digits, ':' and '\\',\n"
+                     "with or without .FDD\n",
+                     options.logFile.c_str());
+        return 2;
+    }
+
     // Before the terminal is taken, so that these lines stay readable above it.
     const std::string userFolder = userStateFolder();
     OpenedJournal opened = openPosixJournal(startFolder, userFolder);
@@ -79,7 +95,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
-                      options.textStorage ? options.textStorage : defaultTextStorage);
+                      static_cast<std::uint32_t>(textStorage));
     platform.journal = opened.journal.get();
     System sys(platform);
     const RescueWriter rescue = rescueWriter(userFolder);
@@ -97,7 +113,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
     startUp(sys);
-    runProgram(sys);
+    // A log rebuilt from the journal with changes no file holds is not replaced by the
+    // log named on the command line: the operator saves it first, or loads the other.
+    bool recoveredUnsaved = sys.unsavedChanges;
+    runProgram(sys, logName && !recoveredUnsaved ? openLogAtStart(sys, *logName) : Next::mainMenu);
     // EXIT TO DOS: what no save has written goes to a rescue file first.
     bool needed = sys.unsavedChanges && holdsWork(sys);
     std::optional<std::string> name = endJournal(sys, needed, rescue);
