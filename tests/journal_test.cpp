@@ -3,6 +3,8 @@
 // read never costs the log.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/recovery.h"
 #include "harness.h"
 #include "log/journal_entries.h"
@@ -35,10 +37,11 @@ std::vector<int> kindsIn(const std::string& bytes) {
 // Starts a program on `bytes` as the last run's journal and strikes the key the about
 // screen waits for.
 struct Restart {
-    explicit Restart(std::string bytes, std::string state = {}) {
+    explicit Restart(std::string bytes, std::string state = {}, const std::function<void(System&)>& before = {}) {
         journal.bytes = std::move(bytes);
         journal.state = std::move(state);
         h.platform.journal = &journal;
+        if (before) before(h.sys);
         h.start(Next::mainMenu, true);
         h.press("x");
     }
@@ -213,6 +216,31 @@ TEST(Journal, SaveAndLoadBeginANewJournalWithTheStateAsSaved) {
     EXPECT_EQ(r.h.sys.lastFileName, "DAY1");
     EXPECT_FALSE(r.h.sys.unsavedChanges);
     EXPECT_EQ(folder.bytesOf("DAY1.FDD"), savedBytes(r.h.sys));
+}
+
+// The club keeps its outbox in the journal: entries of a kind of its own, carried into
+// every new journal and handed back to it at the next start.
+TEST(Journal, EntriesOfOtherPartsOutliveANewJournalAndComeBackAtTheStart) {
+    constexpr std::uint8_t outboxKind = 200;
+    MemoryJournal j;
+    j.bytes = journal::header();
+    Harness h;
+    h.platform.journal = &j;
+    std::string outbox = "K9XYZ, serial 7";
+    h.sys.journalCarry.push_back([&](const System&) { return journal::encodeEntry(outboxKind, outbox); });
+    h.startWith([](System& sys) {
+        appendJournalEntry(sys, outboxKind, "K9XYZ, serial 7");
+        recordQso(sys, "K9XYZ");
+        noteSaved(sys, "DAY1");
+    });
+    EXPECT_EQ(kindsIn(j.bytes), (std::vector<int>{journal::snapshot, outboxKind}));
+
+    std::vector<journal::Entry> handedBack;
+    Restart r(j.bytes, {}, [&](System& sys) {
+        sys.journalReplay.push_back([&](System&, const journal::Entry& e) { handedBack.push_back(e); });
+    });
+    EXPECT_EQ(handedBack, (std::vector<journal::Entry>{{outboxKind, outbox}}));
+    EXPECT_EQ(recordCount(r.h.sys.log.logText), 1u);
 }
 
 TEST(Journal, TheSetClockOutlivesTheJournal) {

@@ -49,6 +49,9 @@ Recovery recoverFromJournal(System& sys) {
         // write replaces it, but never before the operator was told.
     } else if (state && !decoded.entries.empty()) {
         applyJournalState(sys, *state);
+        for (const journal::Entry& entry : decoded.entries)
+            if (!journal::isStateKind(entry.kind))
+                for (const auto& replay : sys.journalReplay) replay(sys, entry);
         result = recovered(sys);
     }
     if (result.kind == Recovery::Kind::recovered)

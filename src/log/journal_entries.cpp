@@ -226,13 +226,19 @@ std::string header() {
     return h;
 }
 
-std::string encodeEntry(std::uint8_t kind, std::string_view payload) {
-    Writer w;
-    w.u32(static_cast<std::uint32_t>(payload.size())).u8(kind);
-    std::string out = w.take();
+void appendEntry(std::string& out, std::uint8_t kind, std::string_view payload) {
+    std::size_t start = out.size();
+    out.reserve(start + framingLength + payload.size());
+    out += Writer().u32(static_cast<std::uint32_t>(payload.size())).u8(kind).take();
     out += payload;
-    std::uint32_t crc = checksum(std::string_view(out).substr(4));
-    return out + Writer().u32(crc).take();
+    std::uint32_t crc = checksum(std::string_view(out).substr(start + 4));
+    out += Writer().u32(crc).take();
+}
+
+std::string encodeEntry(std::uint8_t kind, std::string_view payload) {
+    std::string out;
+    appendEntry(out, kind, payload);
+    return out;
 }
 
 Decoded decode(std::string_view bytes) {
@@ -298,6 +304,12 @@ std::string snapshotPayload(const JournalState& s) {
     w.u8(s.displayMode).u8(s.soundEnabled ? 1 : 0).text(s.lastFileName).i64(s.clockOffsetMs);
     w.u8(s.unsaved ? 1 : 0);
     return w.take();
+}
+
+bool isStateKind(std::uint8_t kind) {
+    for (const KindRule& rule : kindRules)
+        if (rule.kind == kind) return true;
+    return false;
 }
 
 bool apply(JournalState& state, const Entry& entry) {

@@ -57,6 +57,8 @@ struct JournalState {
 
 std::string header();
 std::string encodeEntry(std::uint8_t kind, std::string_view payload);
+// The same at the end of `out`, without a copy of a large payload.
+void appendEntry(std::string& out, std::uint8_t kind, std::string_view payload);
 // CRC-32 (IEEE), over the kind byte and the payload.
 std::uint32_t checksum(std::string_view bytes, std::uint32_t crc = 0);
 
@@ -83,6 +85,10 @@ std::string clockPayload(std::int64_t offsetMs);
 std::string bandModePayload(char code, ScreenPos marker);
 std::string byteSwitchPayload(int value);
 std::string snapshotPayload(const JournalState& state);
+
+// Whether `kind` is one that `apply` changes the state with; the others belong to the
+// parts of the program that wrote them.
+bool isStateKind(std::uint8_t kind);
 
 // Applies one entry to `state`. False when the payload does not read as its kind says
 // (the state may then be partly changed). Kinds this program does not know are left for

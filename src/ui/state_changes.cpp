@@ -15,7 +15,10 @@ namespace {
 constexpr std::string_view clockStateKey = "clock-offset-ms ";
 
 std::string snapshotBytes(const System& sys) {
-    return journal::header() + journal::encodeEntry(journal::snapshot, journal::snapshotPayload(journalStateOf(sys)));
+    std::string bytes = journal::header();
+    journal::appendEntry(bytes, journal::snapshot, journal::snapshotPayload(journalStateOf(sys)));
+    for (const auto& carry : sys.journalCarry) bytes += carry(sys);
+    return bytes;
 }
 
 // The warning stays on the status line until a write succeeds again; the tune marks only

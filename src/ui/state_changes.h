@@ -33,7 +33,9 @@ void adoptLoadedLog(System& sys, QsoLog log, StationParameters params, std::stri
 void noteSaved(System& sys, std::string name);
 
 // For the parts of the program with entries of their own: appends one entry of `kind`
-// (a kind number of their own; see log/journal_entries.h) with `payload`.
+// (a kind number of their own; see log/journal_entries.h) with `payload`. What must
+// outlive a new journal goes into System::journalCarry; System::journalReplay hands the
+// entries back at the next start.
 void appendJournalEntry(System& sys, std::uint8_t kind, std::string_view payload);
 
 }  // namespace qx0z

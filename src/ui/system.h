@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "log/journal_entries.h"
 #include "log/log_text.h"
 #include "log/station_parameters.h"
 #include "platform/platform.h"
@@ -36,6 +37,12 @@ struct System {
     // False after a journal write failed: the journal then lacks a change, and the next
     // write starts a new journal with the whole state instead of appending.
     bool journalInSync = true;
+    // Parts of the program with journal entries of their own (the club's outbox):
+    // `journalCarry` gives, encoded, the entries that every new journal carries on after
+    // its snapshot; `journalReplay` is shown, at start-up, each entry of the last run's
+    // journal whose kind is none of the state's.
+    std::vector<std::function<std::string(const System&)>> journalCarry;
+    std::vector<std::function<void(System&, const journal::Entry&)>> journalReplay;
 
     // The states on the status line (row 25), by slot; see ui/status_line.h.
     std::array<StatusState, statusSlotCount> statusStates;
