@@ -23,6 +23,17 @@ Recovery recovered(const System& sys) {
     return r;
 }
 
+// The box after the about screen; its three lines of text are written into it.
+constexpr std::string_view recoveryBox[] = {
+    "╔═══════════════════════════════════╗"_cp,  "║                                   ║░"_cp,
+    "╟───────────────────────────────────╢░"_cp, "║                                   ║░"_cp,
+    "║                                   ║░"_cp,  "║                                   ║░"_cp,
+    "║          Strike any key           ║░"_cp,  "╚═══════════════════════════════════╝░"_cp,
+    "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
+};
+constexpr int boxTop = 8;
+constexpr std::size_t boxInner = 35;
+
 // `text` centred in `width` columns.
 std::string centred(std::string_view text, std::size_t width) {
     if (text.size() >= width) return std::string(text.substr(0, width));
@@ -63,7 +74,6 @@ Recovery recoverFromJournal(System& sys) {
 
 void showRecovery(System& sys, const Recovery& recovery) {
     if (recovery.kind == Recovery::Kind::none) return;
-    constexpr std::size_t inner = 35;
     std::string title, first, second;
     if (recovery.kind == Recovery::Kind::recovered) {
         title = "LOG RECOVERED";
@@ -74,21 +84,11 @@ void showRecovery(System& sys, const Recovery& recovery) {
         first = recovery.keptAs.empty() ? "it could not be kept" : "kept as " + recovery.keptAs;
         second = "the log starts empty";
     }
-    const std::string rows[] = {
-        std::string("╔"_cp) + repeat("═"_cp, inner) + std::string("╗"_cp),
-        std::string("║"_cp) + centred(title, inner) + std::string("║░"_cp),
-        std::string("╟"_cp) + repeat("─"_cp, inner) + std::string("╢░"_cp),
-        std::string("║"_cp) + centred(first, inner) + std::string("║░"_cp),
-        std::string("║"_cp) + centred(second, inner) + std::string("║░"_cp),
-        std::string("║"_cp) + std::string(inner, ' ') + std::string("║░"_cp),
-        std::string("║"_cp) + centred("Strike any key", inner) + std::string("║░"_cp),
-        std::string("╚"_cp) + repeat("═"_cp, inner) + std::string("╝░"_cp),
-        repeat("░"_cp, inner + 2),
-    };
-    std::string_view views[std::size(rows)];
-    for (std::size_t i = 0; i < std::size(rows); ++i) views[i] = rows[i];
     openScreen(sys, 4);
-    drawBox(sys, 8, 2, views);
+    drawBox(sys, boxTop, 2, recoveryBox);
+    writeAt(sys, boxTop + 1, 3, centred(title, boxInner));
+    writeAt(sys, boxTop + 3, 3, centred(first, boxInner));
+    writeAt(sys, boxTop + 4, 3, centred(second, boxInner));
     playTune(sys, recovery.kind == Recovery::Kind::recovered ? Tune::success : Tune::warning);
     waitForKey(sys);
     playTune(sys, Tune::keyAccepted);
