@@ -51,6 +51,11 @@ void drawSelectScreen(System& sys) {
 
 }  // namespace
 
+void takeBandMode(System& sys, int index) {
+    chooseBandMode(sys, static_cast<char>('A' + index), bandModePosition(index));
+    sys.radioBandMode.reset();
+}
+
 Next selectBandMode(System& sys) {
     drawSelectScreen(sys);
     QsoLog& log = sys.log;
@@ -110,7 +115,7 @@ Next selectBandMode(System& sys) {
                 chosen = bandModeIndex('E');
                 cursor = bandModePosition(chosen);
             }
-            chooseBandMode(sys, static_cast<char>('A' + chosen), cursor);
+            takeBandMode(sys, chosen);
             return Next::logScreen;
         } else if (key == keys::Esc) {
             return Next::logScreen;
