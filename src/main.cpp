@@ -1,13 +1,19 @@
 // qx0z: builds the terminal platform from the command line and runs the program.
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "app/club_session.h"
 #include "app/rescue.h"
+#include "log/club_message.h"
 #include "platform/devices.h"
+#include "platform/nats/nats_stream.h"
+#include "platform/outbox.h"
 #include "platform/options.h"
 #include "platform/terminal/terminal.h"
 #include "ui/system.h"
@@ -56,8 +62,28 @@ int main(int argc, char** argv) {
             std::printf("qx0z: the log could not be saved\n");
         std::fflush(stdout);
     });
+    // The club's stream runs only with --club; it is gone before the terminal.
+    std::unique_ptr<MemoryOutbox> outbox;
+    std::unique_ptr<NatsStream> stream;
+    std::unique_ptr<ClubSession> club;
+    if (!options.clubUrls.empty()) {
+        auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+        outbox = std::make_unique<MemoryOutbox>(
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count()));
+        Keyboard& keyboard = terminal->keyboard();
+        stream = std::make_unique<NatsStream>(
+            NatsStreamSettings{options.clubUrls, "qx0z " + options.station, std::string(clubStreamName),
+                               std::string(clubSubjects)},
+            [&keyboard] { keyboard.wake(); });
+        club = std::make_unique<ClubSession>(*stream, *outbox, options.station);
+        club->attach(sys);
+    }
     startUp(sys);
     runProgram(sys);
     terminal->leave(platform.screen);
+    if (stream) {
+        stream.reset();
+        NatsStream::closeLibrary();
+    }
     return 0;
 }

@@ -21,6 +21,8 @@ struct PlatformOptions {
     std::string printer;  // "" (spooler or print file), "lp", "lp:QUEUE", or a file or device
     std::uint32_t textStorage = 0;  // 0: the default budget
     std::vector<DriveMapping> drives;
+    std::vector<std::string> clubUrls;  // nats:// or tls://; may hold a secret, never shown
+    std::string station;                // upper-cased; set whenever clubUrls is
 };
 
 // Room for 9,999 QSOs: the 4-digit number and counter fields cannot hold more, and

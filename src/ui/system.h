@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "log/club_index.h"
 #include "log/log_text.h"
 #include "log/station_parameters.h"
 #include "platform/platform.h"
@@ -37,6 +38,8 @@ struct System {
     // of their own (club, radio) hand their news over here, and wake the wait with
     // Keyboard::wake() when they have some. Empty without those options.
     std::vector<std::function<void(System&)>> onWake;
+    // The other stations' QSOs, with --club: the dupe check covers them too.
+    const ClubIndex* clubIndex = nullptr;
 };
 
 // Bytes of text storage still free: the budget less every text the system holds.
