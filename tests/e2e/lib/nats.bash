@@ -34,13 +34,9 @@ nats_wait_answer() {
   local port=$1 limit=${2:-10} line
   local deadline=$((${EPOCHREALTIME%.*} + limit))
   while ((${EPOCHREALTIME%.*} < deadline)); do
-    if exec 3<>"/dev/tcp/127.0.0.1/$port" 2>/dev/null; then
-      if read -r -t 2 line <&3 && [[ $line == INFO* ]]; then
-        exec 3>&-
-        return 0
-      fi
-      exec 3>&-
-    fi
+    # In a shell of its own: a refused connection ends the shell that tried it.
+    line=$(timeout 2 bash -c 'exec 3<>"/dev/tcp/127.0.0.1/$0" && head -c 4 <&3' "$port" 2>/dev/null) || true
+    [ "$line" = INFO ] && return 0
     sleep 0.05
   done
   return 1
