@@ -26,6 +26,7 @@ nats_start() {
   nats-server -a 127.0.0.1 -p "$port" -n "$name" -js -sd "$E2E_DIR/nats-$name" "$@" \
     >>"$E2E_DIR/nats-$name.log" 2>&1 &
   echo $! >"$E2E_DIR/nats-$name.pid"
+  disown  # a server killed on purpose is no news for the test's output
   nats_wait_answer "$port" || { cat "$E2E_DIR/nats-$name.log" >&2; e2e_fail "nats-server $name did not answer on $port"; }
 }
 

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# A server that asks for a token: the station with the token in its URL is let in; the one
+# without is refused, logs alone and says why on its status line. Neither ever shows the
+# token.
+set -euo pipefail
+CLUB_BINARY=$(realpath "${1:?usage: club_token.sh QX0Z_BINARY}")
+source "$(dirname "$0")/lib/tmux.bash"
+source "$(dirname "$0")/lib/nats.bash"
+source "$(dirname "$0")/lib/club.bash"
+e2e_init
+nats_init
+
+token=s3cr3tT0ken
+port=$(nats_free_port)
+nats_start one "$port" --auth "$token"
+club_station A "nats://$token@127.0.0.1:$port"
+club_station C "nats://127.0.0.1:$port"
+club_wait_status A "A·1 SRV"
+club_wait_status C "C·OFFLINE 0·NOT AUTHORIZED"
+club_log C K1ABC
+club_wait_status C "C·OFFLINE 1·NOT AUTHORIZED"
+club_log A W2DEF
+club_wait_status A "A·1 SRV·0 STN·1 QSO·5 PTS"
+[ "$(club_check A K1ABC)" = NEW ] || { e2e_dump A; e2e_fail "A: C's QSO reached the club"; }
+for name in A C; do
+  if e2e_screen "$name" | grep -qF "$token"; then
+    e2e_dump "$name"
+    e2e_fail "$name: the token is on the screen"
+  fi
+done
+echo "PASS"
