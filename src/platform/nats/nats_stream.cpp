@@ -35,10 +35,32 @@ StreamProblem problemOf(natsStatus s) {
     }
 }
 
+constexpr const char* systemTrustedCertificates = "/etc/ssl/certs/ca-certificates.crt";
+
 bool wantsTls(const std::vector<std::string>& urls) {
     for (const std::string& url : urls)
         if (url.rfind("tls://", 0) == 0) return true;
     return false;
+}
+
+// The host of "scheme://[secret@]host[:port]".
+std::string hostOf(const std::string& url) {
+    std::string rest = url.substr(url.find("://") + 3);
+    if (std::size_t at = rest.rfind('@'); at != std::string::npos) rest = rest.substr(at + 1);
+    if (!rest.empty() && rest[0] == '[') return rest.substr(1, rest.find(']') - 1);
+    return rest.substr(0, rest.find(':'));
+}
+
+// TLS checks the server's certificate against the machine's trusted ones, and its name
+// against the host of the URL when every URL names the same host (the library checks
+// one name for all servers).
+void secure(natsOptions* options, const std::vector<std::string>& urls) {
+    natsOptions_SetSecure(options, true);
+    natsOptions_LoadCATrustedCertificates(options, systemTrustedCertificates);
+    std::string host = hostOf(urls.front());
+    for (const std::string& url : urls)
+        if (hostOf(url) != host) return;
+    natsOptions_SetExpectedHostname(options, host.c_str());
 }
 
 }  // namespace
@@ -145,7 +167,7 @@ bool NatsStream::connect() {
     natsOptions_SetReconnectWait(options, reconnectWaitMs);
     natsOptions_SetDisconnectedCB(options, onDisconnected, this);
     natsOptions_SetReconnectedCB(options, onReconnected, this);
-    if (wantsTls(settings_.urls)) natsOptions_SetSecure(options, true);
+    if (wantsTls(settings_.urls)) secure(options, settings_.urls);
     natsStatus s = natsConnection_Connect(&connection_, options);
     natsOptions_Destroy(options);
     if (s != NATS_OK) {
