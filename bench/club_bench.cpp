@@ -10,6 +10,7 @@
 #include "log/club_index.h"
 #include "log/club_message.h"
 #include "log/log_text.h"
+#include "random_call.h"
 #include "logging/worked_lookup.h"
 
 namespace qx0z {
@@ -18,18 +19,6 @@ namespace {
 constexpr int clubQsos = 30000;
 constexpr int fullOwnLog = 9997;
 constexpr std::string_view presentCall = "W1AW";
-
-std::string randomCall(std::mt19937& rng) {
-    auto pick = [&](std::string_view from) {
-        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
-    };
-    constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", digits = "0123456789", blocks = "AKNW";
-    std::string call(1, pick(blocks));
-    if (rng() % 2) call += pick(letters);
-    call += pick(digits);
-    for (int i = 0, n = 1 + static_cast<int>(rng() % 3); i < n; ++i) call += pick(letters);
-    return call;
-}
 
 // The stream's messages of twenty stations, W1AW among them on four band/modes.
 std::vector<EncodedClubMessage> clubMessages() {

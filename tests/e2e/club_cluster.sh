@@ -3,12 +3,8 @@
 # Nothing is lost and nothing doubled: every station counts the club's 30 QSOs, and every
 # other station's call is a dupe at each station with one worked line.
 set -euo pipefail
-CLUB_BINARY=$(realpath "${1:?usage: club_cluster.sh QX0Z_BINARY}")
-source "$(dirname "$0")/lib/tmux.bash"
-source "$(dirname "$0")/lib/nats.bash"
 source "$(dirname "$0")/lib/club.bash"
-e2e_init
-nats_init
+club_init "${1:?usage: club_cluster.sh QX0Z_BINARY}"
 
 servers=(s1 s2 s3)
 declare -A port route

@@ -4,12 +4,8 @@
 # order, and station B has each of them once: a dupe with one worked line, and the
 # club's total 20.
 set -euo pipefail
-CLUB_BINARY=$(realpath "${1:?usage: club_cut_off.sh QX0Z_BINARY}")
-source "$(dirname "$0")/lib/tmux.bash"
-source "$(dirname "$0")/lib/nats.bash"
 source "$(dirname "$0")/lib/club.bash"
-e2e_init
-nats_init
+club_init "${1:?usage: club_cut_off.sh QX0Z_BINARY}"
 
 port=$(nats_free_port)
 url="nats://127.0.0.1:$port"

@@ -3,12 +3,8 @@
 # Once the server is up it shares them: OFFLINE goes, and the other station, started
 # after the server, has the three as dupes.
 set -euo pipefail
-CLUB_BINARY=$(realpath "${1:?usage: club_offline_start.sh QX0Z_BINARY}")
-source "$(dirname "$0")/lib/tmux.bash"
-source "$(dirname "$0")/lib/nats.bash"
 source "$(dirname "$0")/lib/club.bash"
-e2e_init
-nats_init
+club_init "${1:?usage: club_offline_start.sh QX0Z_BINARY}"
 
 port=$(nats_free_port)
 url="nats://127.0.0.1:$port"

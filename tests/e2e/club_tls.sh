@@ -3,12 +3,8 @@
 # refused, logs alone and says why on its status line; so is one asking for nats://,
 # which the server makes use TLS. Peers are checked, never taken on trust.
 set -euo pipefail
-CLUB_BINARY=$(realpath "${1:?usage: club_tls.sh QX0Z_BINARY}")
-source "$(dirname "$0")/lib/tmux.bash"
-source "$(dirname "$0")/lib/nats.bash"
 source "$(dirname "$0")/lib/club.bash"
-e2e_init
-nats_init
+club_init "${1:?usage: club_tls.sh QX0Z_BINARY}"
 command -v openssl >/dev/null 2>&1 || { echo "SKIP: openssl is not installed (scripts/bootstrap.sh installs it)"; exit 77; }
 
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=127.0.0.1" -addext "subjectAltName=IP:127.0.0.1" \

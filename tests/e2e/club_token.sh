@@ -3,12 +3,8 @@
 # without is refused, logs alone and says why on its status line. Neither ever shows the
 # token.
 set -euo pipefail
-CLUB_BINARY=$(realpath "${1:?usage: club_token.sh QX0Z_BINARY}")
-source "$(dirname "$0")/lib/tmux.bash"
-source "$(dirname "$0")/lib/nats.bash"
 source "$(dirname "$0")/lib/club.bash"
-e2e_init
-nats_init
+club_init "${1:?usage: club_token.sh QX0Z_BINARY}"
 
 token=s3cr3tT0ken
 port=$(nats_free_port)

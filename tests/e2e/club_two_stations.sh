@@ -3,12 +3,8 @@
 # worked line naming A; on 20 m CW it is no dupe at B, and B logs it there; once A has
 # deleted its QSO, W1AW on 40 m SSB is free again at B, which now sees only its own QSO.
 set -euo pipefail
-CLUB_BINARY=$(realpath "${1:?usage: club_two_stations.sh QX0Z_BINARY}")
-source "$(dirname "$0")/lib/tmux.bash"
-source "$(dirname "$0")/lib/nats.bash"
 source "$(dirname "$0")/lib/club.bash"
-e2e_init
-nats_init
+club_init "${1:?usage: club_two_stations.sh QX0Z_BINARY}"
 
 port=$(nats_free_port)
 nats_start one "$port"

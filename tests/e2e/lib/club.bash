@@ -1,6 +1,16 @@
 # Shared helpers of the club's end-to-end tests: stations of the club, each the real binary
 # in a 40 x 25 pane of its own and a folder of its own, driven on the LOG screen. Sourced
-# after tmux.bash and nats.bash.
+# by tests/e2e/club_*.sh, with the tmux and nats-server helpers it needs.
+source "${BASH_SOURCE[0]%/*}/tmux.bash"
+source "${BASH_SOURCE[0]%/*}/nats.bash"
+
+# club_init BINARY: the program to run as every station; a private tmux server, and the
+# servers that the test starts stopped at its end.
+club_init() {
+  CLUB_BINARY=$(realpath "$1")
+  e2e_init
+  nats_init
+}
 
 # club_station NAME URLS [ARGS...]: station NAME started in its own folder with --club=URLS,
 # brought to the LOG screen.
