@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,9 @@
 #include "app/club_session.h"
 #include "app/rescue.h"
 #include "log/club_message.h"
+#include "app/log_commands.h"
+#include "app/rescue.h"
+#include "files/file_dialogs.h"
 #include "platform/devices.h"
 #include "platform/nats/nats_stream.h"
 #include "platform/outbox.h"
@@ -39,6 +43,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::size_t textStorage = options.textStorage ? options.textStorage : defaultTextStorage;
+    if (!options.summaryFile.empty())
+        return printEntrySummary(options.summaryFile, options.json, textStorage, std::cout, std::cerr);
+    if (!options.checkFile.empty()) return checkLogFile(options.checkFile, textStorage, std::cout, std::cerr);
+    std::optional<std::string> logName;
+    if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile))) {
+        std::fprintf(stderr,
+                     "qx0z: LOAD FILE takes no log named '%s': up to 22 letters, digits, ':' and '\\',\n"
+                     "with or without .FDD\n",
+                     options.logFile.c_str());
+        return 2;
+    }
+
     auto speaker = makeSpeaker(options);
     auto files = makeFileSystem(options);
     auto printer = makePrinter(options);
@@ -50,7 +67,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
-                      options.textStorage ? options.textStorage : defaultTextStorage);
+                      static_cast<std::uint32_t>(textStorage));
     System sys(platform);
     // Closing the window or shutting down must not lose the log. The hook runs on this
     // thread between keys, after the terminal has been given back.
@@ -79,7 +96,7 @@ int main(int argc, char** argv) {
         club->attach(sys);
     }
     startUp(sys);
-    runProgram(sys);
+    runProgram(sys, logName ? openLogAtStart(sys, *logName) : Next::mainMenu);
     terminal->leave(platform.screen);
     if (stream) {
         stream.reset();
