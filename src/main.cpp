@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,9 +16,11 @@
 #include "app/log_commands.h"
 #include "app/rescue.h"
 #include "files/file_dialogs.h"
+#include "logging/radio_follower.h"
 #include "platform/devices.h"
 #include "platform/nats/nats_stream.h"
 #include "platform/outbox.h"
+#include "platform/hamlib/hamlib_radio.h"
 #include "platform/options.h"
 #include "platform/terminal/terminal.h"
 #include "ui/system.h"
@@ -60,6 +63,22 @@ int main(int argc, char** argv) {
     auto files = makeFileSystem(options);
     auto printer = makePrinter(options);
     std::optional<TerminalSession> terminal;
+    // After the terminal, so that its polling ends before the keyboard it wakes goes.
+    std::unique_ptr<HamlibRadio> radio;
+    std::optional<std::string> radioNotOpened;  // why
+    if (options.rig) {
+        // Opened before the terminal is taken over, so that the reason stays readable in
+        // the terminal's scrollback once the program has ended.
+        try {
+            radio = std::make_unique<HamlibRadio>(options.rig->model, options.rig->device);
+        } catch (const RadioOpenError& failure) {
+            std::string rig = std::to_string(options.rig->model);
+            if (!options.rig->device.empty()) rig += ":" + options.rig->device;
+            std::fprintf(stderr, "qx0z: the radio of --rig=%s could not be opened (%s); going on without it\n",
+                         rig.c_str(), failure.what());
+            radioNotOpened = failure.what();
+        }
+    }
     try {
         terminal.emplace();
     } catch (const std::runtime_error& failure) {
@@ -94,6 +113,12 @@ int main(int argc, char** argv) {
             [&keyboard] { keyboard.wake(); });
         club = std::make_unique<ClubSession>(*stream, *outbox, options.station);
         club->attach(sys);
+    }
+    if (radio) {
+        followRadio(sys, *radio);
+        radio->startPolling([&keyboard = terminal->keyboard()] { keyboard.wake(); });
+    } else if (radioNotOpened) {
+        showRadioNotOpened(sys, *radioNotOpened);
     }
     startUp(sys);
     runProgram(sys, logName ? openLogAtStart(sys, *logName) : Next::mainMenu);
