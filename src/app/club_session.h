@@ -23,8 +23,9 @@ public:
     // Sends what the outbox still holds from before, then waits for the first wake.
     ClubSession(SharedStream& stream, Outbox& outbox, std::string station);
 
-    // Hooks the session into `sys`: the LOG screen's dupe check reads its index, and every
-    // wait of a key loop runs it.
+    // Hooks the session into `sys`: the LOG screen's dupe check reads its index, every
+    // wait of a key loop runs it, and the journal keeps what it has still to share and the
+    // serial of every QSO it shared, so that a restart neither loses nor repeats them.
     void attach(System& sys);
 
     void onWake(System& sys);
@@ -32,9 +33,12 @@ public:
 
 private:
     void shareOwnChanges(System& sys);
-    void shareRecord(const LogText& text, std::size_t index);
-    void send(const ClubMessage& message);
-    void takeNews();
+    void shareRecord(System& sys, const LogText& text, std::size_t index);
+    void send(System& sys, const ClubMessage& message);
+    void queue(const StreamMessage& m);
+    void takeNews(System& sys);
+    std::string journalCarry() const;
+    void replayJournal(const journal::Entry& entry);
     void showStatus(System& sys);
 
     SharedStream& stream_;
@@ -49,9 +53,20 @@ private:
     // Ids of logged QSOs the stream has not yet acknowledged.
     std::unordered_set<std::string> waitingQsos_;
     std::uint64_t lastSequence_ = 0;
+    // The serials came back from the journal: the log as recovered is what they describe.
+    bool restored_ = false;
     int servers_ = 0;
     StreamProblem problem_ = StreamProblem::none;
 };
+
+// The club's kinds of journal entry.
+namespace clubJournal {
+inline constexpr std::uint8_t shared = 20;    // a record shared: its serial
+inline constexpr std::uint8_t removed = 21;   // the shared record at this index went
+inline constexpr std::uint8_t waiting = 22;   // a message to share: subject, id, payload
+inline constexpr std::uint8_t stored = 23;    // the stream stored the message with this id
+inline constexpr std::uint8_t serials = 24;   // every shared record's serial, oldest first
+}  // namespace clubJournal
 
 // The status line's text: the station's name, then the connection ("3 SRV", or OFFLINE
 // with the QSOs waiting and why when the reason is known), the stations heard, the club's
