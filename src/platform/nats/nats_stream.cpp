@@ -29,9 +29,12 @@ constexpr int maxReplicas = 3;
 
 StreamProblem problemOf(natsStatus s) {
     switch (s) {
-    case NATS_CONNECTION_AUTH_FAILED: return StreamProblem::notAuthorized;
-    case NATS_SSL_ERROR: return StreamProblem::tlsFailed;
-    default: return StreamProblem::noServer;
+        case NATS_CONNECTION_AUTH_FAILED:
+            return StreamProblem::notAuthorized;
+        case NATS_SSL_ERROR:
+            return StreamProblem::tlsFailed;
+        default:
+            return StreamProblem::noServer;
     }
 }
 
@@ -102,7 +105,7 @@ void NatsStream::post(StreamNews news) {
     wake_();
 }
 
-void NatsStream::postLink(int servers, StreamProblem problem) {
+void NatsStream::postLink(int servers, StreamProblem problem, std::uint64_t lastSequence) {
     if (servers == lastServers_ && problem == lastProblem_) return;
     lastServers_ = servers;
     lastProblem_ = problem;
@@ -110,6 +113,7 @@ void NatsStream::postLink(int servers, StreamProblem problem) {
     news.kind = StreamNews::Kind::link;
     news.servers = servers;
     news.problem = problem;
+    news.lastSequence = lastSequence;
     post(std::move(news));
 }
 
@@ -281,7 +285,8 @@ void NatsStream::checkStream() {
     jsOptions options;
     jsOptions_Init(&options);
     options.Wait = connectTimeoutMs;
-    if (!connected_ || js_GetStreamInfo(&info, jetStream_, settings_.streamName.c_str(), &options, nullptr) != NATS_OK) {
+    if (!connected_ ||
+        js_GetStreamInfo(&info, jetStream_, settings_.streamName.c_str(), &options, nullptr) != NATS_OK) {
         postLink(0, connected_ ? StreamProblem::streamUnavailable : StreamProblem::noServer);
         return;
     }
@@ -291,7 +296,7 @@ void NatsStream::checkStream() {
             if (info->Cluster->Replicas[i]->Current && !info->Cluster->Replicas[i]->Offline) ++servers;
     std::uint64_t streamLast = info->State.LastSeq;
     jsStreamInfo_Destroy(info);
-    postLink(servers, StreamProblem::none);
+    postLink(servers, StreamProblem::none, streamLast);
 
     std::uint64_t seen = lastSequence_.load();
     if (seen >= streamLast || seen != checkedSequence_) {
@@ -331,6 +336,7 @@ void NatsStream::onMessage(natsConnection*, natsSubscription*, natsMsg* msg, voi
         news.pending = meta->NumPending;
         news.subject = natsMsg_GetSubject(msg);
         news.payload.assign(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
+        news.storedAt = meta->Timestamp;
         jsMsgMetaData_Destroy(meta);
         if (news.sequence > self->lastSequence_.load()) {
             self->lastSequence_ = news.sequence;

@@ -54,7 +54,7 @@ private:
     void checkStream();
     void dropConnection();
     void post(StreamNews news);
-    void postLink(int servers, StreamProblem problem);
+    void postLink(int servers, StreamProblem problem, std::uint64_t lastSequence = 0);
     // Waits on the worker until `ms` pass, a message is queued, or the end.
     void pause(int ms);
     // Waits `ms` or until the end, whatever is queued.
