@@ -27,6 +27,10 @@ public:
     // wait of a key loop runs it.
     void attach(System& sys);
 
+    // The own log rebuilt from the stream by a laptop taking the station over: its records
+    // are on the stream already, under these serials, and are not shared again.
+    void adopt(const LogText& text, const std::vector<std::uint64_t>& serials);
+
     void onWake(System& sys);
     const ClubIndex& index() const { return index_; }
 
@@ -49,14 +53,21 @@ private:
     // Ids of logged QSOs the stream has not yet acknowledged.
     std::unordered_set<std::string> waitingQsos_;
     std::uint64_t lastSequence_ = 0;
+    // Serials this program gave, and when the stream last stored a message of the own name
+    // that another program gave (ns since 1970; 0: never).
+    std::unordered_set<std::uint64_t> given_;
+    std::int64_t heardElsewhereAt_ = 0;
     int servers_ = 0;
     StreamProblem problem_ = StreamProblem::none;
 };
 
+// How long a message of the own name from another program warns that two laptops use it.
+inline constexpr std::int64_t nameInUseNs = 60LL * 1000 * 1000 * 1000;
+
 // The status line's text: the station's name, then the connection ("3 SRV", or OFFLINE
 // with the QSOs waiting and why when the reason is known), the stations heard, the club's
 // QSO total and its score.
-std::string clubStatusText(std::string_view station, int servers, StreamProblem problem, int waiting,
-                           int stationsHeard, long long total, long long score);
+std::string clubStatusText(std::string_view station, int servers, StreamProblem problem, int waiting, int stationsHeard,
+                           long long total, long long score);
 
 }  // namespace qx0z
