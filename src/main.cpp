@@ -1,4 +1,6 @@
 // qx0z: builds the terminal platform from the command line and runs the program.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -9,12 +11,14 @@
 
 #include "app/app.h"
 #include "app/club_session.h"
+#include "app/club_takeover.h"
 #include "app/rescue.h"
 #include "log/club_message.h"
 #include "platform/devices.h"
 #include "platform/nats/nats_stream.h"
-#include "platform/outbox.h"
 #include "platform/options.h"
+#include "platform/outbox.h"
+#include "platform/stream_reading.h"
 #include "platform/terminal/terminal.h"
 #include "ui/system.h"
 
@@ -37,6 +41,53 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("qx0z %s\n", QX0Z_VERSION);
         return 0;
+    }
+
+    // The club's stream is read to its end before anything else: the club's log needs all
+    // of it, and a station needs to know whether its name is in use and whether the stream
+    // holds its log. Its news wake the keyboard once there is one.
+    std::atomic<Keyboard*> wakeTarget{nullptr};
+    std::unique_ptr<NatsStream> stream;
+    std::unique_ptr<PrefetchedStream> prefetched;
+    std::unique_ptr<MemoryOutbox> outbox;
+    StationFromStream takenOver;
+    if (!options.clubUrls.empty()) {
+        stream =
+            std::make_unique<NatsStream>(NatsStreamSettings{options.clubUrls, "qx0z " + options.station,
+                                                            std::string(clubStreamName), std::string(clubSubjects)},
+                                         [&wakeTarget] {
+                                             if (Keyboard* keyboard = wakeTarget.load()) keyboard->wake();
+                                         });
+        StreamReading reading = readStreamToEnd(*stream, std::chrono::milliseconds(streamReadingLimitMs));
+        auto closeStream = [&stream] {
+            stream.reset();
+            NatsStream::closeLibrary();
+        };
+        if (!options.clubLog.empty()) {
+            int status = writeClubLog(reading, options.station, options.clubLog, options.force, stdout, stderr);
+            closeStream();
+            return status;
+        }
+        auto now = std::chrono::system_clock::now().time_since_epoch();
+        if (auto ago = nameHeardAgo(reading.news, options.station,
+                                    std::chrono::duration_cast<std::chrono::nanoseconds>(now).count())) {
+            if (!options.takeover) {
+                std::fprintf(stderr,
+                             "qx0z: station %s was heard on the club's stream %lld s ago from another laptop; "
+                             "--takeover goes on as %s all the same\n",
+                             options.station.c_str(), *ago, options.station.c_str());
+                closeStream();
+                return exitNameInUse;
+            }
+            std::printf(
+                "qx0z: station %s was heard on the club's stream %lld s ago from another laptop; taking it over\n",
+                options.station.c_str(), *ago);
+        }
+        takenOver = stationFromStream(clubMessages(reading.news), options.station);
+        // Serials go on from the station's own, and from the clock, so that none is given twice.
+        auto ms = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        outbox = std::make_unique<MemoryOutbox>(std::max(ms, takenOver.lastSerial + 1));
+        prefetched = std::make_unique<PrefetchedStream>(*stream, std::move(reading.news));
     }
 
     auto speaker = makeSpeaker(options);
@@ -62,26 +113,22 @@ int main(int argc, char** argv) {
             std::printf("qx0z: the log could not be saved\n");
         std::fflush(stdout);
     });
-    // The club's stream runs only with --club; it is gone before the terminal.
-    std::unique_ptr<MemoryOutbox> outbox;
-    std::unique_ptr<NatsStream> stream;
+    // The club's session runs only with --club; the stream is gone before the terminal.
     std::unique_ptr<ClubSession> club;
-    if (!options.clubUrls.empty()) {
-        auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-        outbox = std::make_unique<MemoryOutbox>(
-            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count()));
-        Keyboard& keyboard = terminal->keyboard();
-        stream = std::make_unique<NatsStream>(
-            NatsStreamSettings{options.clubUrls, "qx0z " + options.station, std::string(clubStreamName),
-                               std::string(clubSubjects)},
-            [&keyboard] { keyboard.wake(); });
-        club = std::make_unique<ClubSession>(*stream, *outbox, options.station);
+    if (stream) {
+        wakeTarget = &terminal->keyboard();
+        club = std::make_unique<ClubSession>(*prefetched, *outbox, options.station);
+        if (!takenOver.serials.empty()) club->adopt(takenOver.log.logText, takenOver.serials);
         club->attach(sys);
+        terminal->keyboard().wake();  // for the news that came before there was a keyboard
     }
-    startUp(sys);
+    startUp(sys, stream ? &takenOver : nullptr);
     runProgram(sys);
     terminal->leave(platform.screen);
     if (stream) {
+        club.reset();
+        wakeTarget = nullptr;
+        prefetched.reset();
         stream.reset();
         NatsStream::closeLibrary();
     }

@@ -1,11 +1,12 @@
 // The club's log built from the stream's messages: which QSOs it holds, in what order and
 // with what numbers, which it leaves out as dupes, its header, and the 9,999 limit.
+#include "log/club_log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "log/club_log.h"
 #include "log/log_file.h"
 #include "log/log_header.h"
 
@@ -102,10 +103,13 @@ TEST(ClubLog, HoldsEveryStationsQsosInStreamOrderWithoutTheDupes) {
 }
 
 TEST(ClubLog, HeaderHoldsTheNamedStationsLastParametersAndTheRecountedCounters) {
-    std::vector<ClubMessage> messages = {parameters("A", "W9OLD"),   logged("A", 1, 'E', "K1A", "1401"),
-                                         parameters("B", "W9B"),     logged("B", 1, 'E', "K2B", "1402"),
+    std::vector<ClubMessage> messages = {parameters("A", "W9OLD"),
+                                         logged("A", 1, 'E', "K1A", "1401"),
+                                         parameters("B", "W9B"),
+                                         logged("B", 1, 'E', "K2B", "1402"),
                                          logged("B", 2, 'E', "K1A", "1403"),  // left out: not counted
-                                         logged("C", 1, 'P', "K3C", "1404"), parameters("A", "W9NEW")};
+                                         logged("C", 1, 'P', "K3C", "1404"),
+                                         parameters("A", "W9NEW")};
     ClubLog club = buildClubLog(messages, "A");
     ASSERT_EQ(club.outcome, ClubLog::Outcome::written);
     auto header = parseLogHeader(club.text, 5);
@@ -138,6 +142,34 @@ TEST(ClubLog, NineThousandNineHundredNinetyNineQsosFitOneMoreDoesNot) {
     EXPECT_EQ(over.outcome, ClubLog::Outcome::tooManyQsos);
     EXPECT_EQ(over.qsos, 10000u);
     EXPECT_TRUE(over.text.empty());
+}
+
+TEST(ClubLog, StationFromStreamIsThatStationsLogAloneWithItsDupesAndItsLastSerial) {
+    std::vector<ClubMessage> messages = {
+        parameters("A", "W9OLD"),
+        logged("A", 10, 'E', "K1A", "1401"),
+        logged("B", 99, 'E', "K2B", "1402"),
+        logged("A", 11, 'E', "K1A", "1403"),  // a dupe it logged itself is in its own log
+        logged("A", 12, 'H', "K3C", "1404"),
+        deleted("A", 10),
+        parameters("A", "W9NEW"),  // the parameters' serial is the highest the station gave
+    };
+    messages.back().serial = 13;
+    StationFromStream a = stationFromStream(messages, "A");
+    EXPECT_EQ(recordsOf(a.log.logText), (std::vector<std::string>{"E K1A 1 1403", "H K3C 2 1404"}));
+    EXPECT_EQ(a.serials, (std::vector<std::uint64_t>{11, 12}));
+    EXPECT_EQ(a.lastSerial, 13u);
+    EXPECT_EQ(a.parameters.ownCall, "W9NEW");
+    EXPECT_EQ(a.log.qsoTotal, 2);
+    auto header = parseLogHeader(a.log.logText, 5);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->bandModeCounts, a.log.bandModeCounts);
+    EXPECT_EQ(header->stationParameters.ownCall, "W9NEW");
+
+    StationFromStream unknown = stationFromStream(messages, "C");
+    EXPECT_EQ(recordCount(unknown.log.logText), 0u);
+    EXPECT_EQ(unknown.lastSerial, 0u);
+    EXPECT_EQ(unknown.parameters, StationParameters{});
 }
 
 TEST(ClubLog, LeftOutLineNamesBothStationsAndTimes) {

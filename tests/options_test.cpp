@@ -1,18 +1,18 @@
 // The command line: options, their errors, and what the binary prints for them.
+#include "platform/options.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
-#include <sys/wait.h>
-
-#include "platform/options.h"
 
 namespace qx0z::test {
 namespace {
 
 TEST(Options, ParsesEachOption) {
-    ParsedOptions p = parseOptions({"--audio=wav:out.wav", "--printer=lp:field", "--text-storage=5000",
-                                    "--drive=a:/media/floppy"});
+    ParsedOptions p =
+        parseOptions({"--audio=wav:out.wav", "--printer=lp:field", "--text-storage=5000", "--drive=a:/media/floppy"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.audio, "wav:out.wav");
     EXPECT_EQ(p.options.printer, "lp:field");
@@ -23,8 +23,8 @@ TEST(Options, ParsesEachOption) {
 }
 
 TEST(Options, RefusesWhatItCannotRead) {
-    for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k",
-                            "--text-storage=0", "--drive=A", "--printer="}) {
+    for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k", "--text-storage=0",
+                            "--drive=A", "--printer="}) {
         SCOPED_TRACE(arg);
         EXPECT_NE(parseOptions({arg}).error, "");
     }
@@ -36,6 +36,14 @@ TEST(Options, ClubUrlsAndStationName) {
     EXPECT_EQ(p.options.clubUrls, (std::vector<std::string>{"nats://127.0.0.1:4222", "tls://u:pw@10.0.0.2:4443"}));
     EXPECT_EQ(p.options.station, "CW1");
     EXPECT_TRUE(parseOptions({}).options.clubUrls.empty());
+
+    ParsedOptions log =
+        parseOptions({"--club=nats://127.0.0.1:4222", "--station=a", "--club-log=out/Club.fdd", "--force"});
+    ASSERT_EQ(log.error, "");
+    EXPECT_EQ(log.options.clubLog, "out/Club.fdd");  // an ordinary path, as typed
+    EXPECT_TRUE(log.options.force);
+    EXPECT_FALSE(log.options.takeover);
+    EXPECT_TRUE(parseOptions({"--club=nats://127.0.0.1:4222", "--station=a", "--takeover"}).options.takeover);
 }
 
 // A refusal never repeats a URL: it may hold a token or a password.
@@ -50,6 +58,10 @@ TEST(Options, ClubRefusalsKeepTheSecretsOut) {
         {"--club=nats://tok3n@host:4222", "--station=ABCDEF"},
         {"--club=nats://tok3n@host:4222", "--station=A-1"},
         {"--station=A"},
+        {"--club-log=/tmp/club.fdd", "--station=A"},
+        {"--club=nats://tok3n@host:4222", "--station=A", "--club-log="},
+        {"--club=nats://tok3n@host:4222", "--station=A", "--force"},
+        {"--takeover"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -79,8 +91,8 @@ BinaryRun runBinary(const std::string& args) {
 TEST(Binary, HelpVersionAndUnknownOption) {
     BinaryRun help = runBinary("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option :
-         {"--audio", "--printer", "--text-storage", "--drive", "--club", "--station", "--help", "--version"})
+    for (const char* option : {"--audio", "--printer", "--text-storage", "--drive", "--club", "--station", "--takeover",
+                               "--club-log", "--force", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     BinaryRun version = runBinary("--version");

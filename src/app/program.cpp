@@ -1,6 +1,6 @@
 // Start-up and the dispatcher loop that every screen returns to.
 #include "app/app.h"
-
+#include "app/club_takeover.h"
 #include "files/file_dialogs.h"
 #include "logging/log_screen.h"
 #include "options/log_options.h"
@@ -13,7 +13,7 @@
 
 namespace qx0z {
 
-void startUp(System& sys) {
+void startUp(System& sys, const StationFromStream* takenOver) {
     clearScreen(sys, pair1);
     locate(sys, 1, 1);
     showCursor(sys, false);
@@ -24,24 +24,38 @@ void startUp(System& sys) {
     sys.log = QsoLog{};
     sys.log.logText = makeEmptyLogText();
     sys.startupFreeSpace = freeTextSpace(sys);
+    std::size_t restored = takenOver != nullptr ? restoreFromStream(sys, *takenOver) : 0;
     showAboutScreen(sys);
     playTune(sys, Tune::success);
+    if (restored > 0) showLogRecovered(sys, restored);
 }
 
 Next runScreen(Next screen, System& sys) {
     switch (screen) {
-    case Next::mainMenu: return runMainMenu(sys);
-    case Next::parameters: return editStationParameters(sys);
-    case Next::loadFile: return runLoadDialog(sys);
-    case Next::logScreen: return runLogScreen(sys);
-    case Next::displayMenu: return runDisplayMenu(sys);
-    case Next::soundMenu: return runSoundMenu(sys);
-    case Next::printLog: return printLog(sys);
-    case Next::exitScreen: return runExitScreen(sys);
-    case Next::saveFile: return runSaveDialog(sys);
-    case Next::bandMode: return selectBandMode(sys);
-    case Next::logOptions: return runLogOptions(sys);
-    case Next::quit: return Next::quit;
+        case Next::mainMenu:
+            return runMainMenu(sys);
+        case Next::parameters:
+            return editStationParameters(sys);
+        case Next::loadFile:
+            return runLoadDialog(sys);
+        case Next::logScreen:
+            return runLogScreen(sys);
+        case Next::displayMenu:
+            return runDisplayMenu(sys);
+        case Next::soundMenu:
+            return runSoundMenu(sys);
+        case Next::printLog:
+            return printLog(sys);
+        case Next::exitScreen:
+            return runExitScreen(sys);
+        case Next::saveFile:
+            return runSaveDialog(sys);
+        case Next::bandMode:
+            return selectBandMode(sys);
+        case Next::logOptions:
+            return runLogOptions(sys);
+        case Next::quit:
+            return Next::quit;
     }
     return Next::mainMenu;
 }

@@ -28,7 +28,7 @@ struct LeftOutDupe {
 
 struct ClubLog {
     enum class Outcome { written, noParameters, tooManyQsos } outcome = Outcome::written;
-    LogText text;  // empty unless written
+    LogText text;          // empty unless written
     std::size_t qsos = 0;  // the QSOs the club log holds, or would hold
     std::vector<LeftOutDupe> dupes;
 };
@@ -36,6 +36,16 @@ struct ClubLog {
 // `messages` in the stream's order; the header takes the parameters `station` shared
 // last. A deleted QSO is gone, and so no dupe of anything.
 ClubLog buildClubLog(const std::vector<ClubMessage>& messages, std::string_view station);
+
+// One station's own log as the stream holds it, for a laptop that takes the station over:
+// its QSOs that were not deleted, in their order and numbered from 1, and its parameters.
+struct StationFromStream {
+    QsoLog log;                          // as a load leaves it, the header brought up to date
+    std::vector<std::uint64_t> serials;  // the serial of each record
+    StationParameters parameters;        // the last shared, or the start-up values
+    std::uint64_t lastSerial = 0;        // the highest the station has given: new ones go on from it
+};
+StationFromStream stationFromStream(const std::vector<ClubMessage>& messages, std::string_view station);
 
 // "W1AW 40 SSB: left out B 14:07, worked by A 14:05", one line of standard output.
 std::string leftOutLine(const LeftOutDupe& dupe);

@@ -80,8 +80,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (value.size() < 3 || !std::isalpha(static_cast<unsigned char>(value[0])) || value[1] != ':') {
                 parsed.error = "--drive takes X:FOLDER, not '" + value + "'";
             } else {
-                o.drives.push_back({static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))),
-                                    value.substr(2)});
+                o.drives.push_back(
+                    {static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))), value.substr(2)});
             }
         } else if (startsWith(arg, "--club=")) {
             o.clubUrls = splitCommas(arg.substr(7));
@@ -90,6 +90,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (startsWith(arg, "--station=")) {
             o.station = stationName(arg.substr(10));
             if (o.station.empty()) parsed.error = "--station takes a name of 1 to 5 letters or digits";
+        } else if (startsWith(arg, "--club-log=")) {
+            o.clubLog = arg.substr(11);
+            if (o.clubLog.empty()) parsed.error = "--club-log needs a file";
+        } else if (arg == "--force") {
+            o.force = true;
+        } else if (arg == "--takeover") {
+            o.takeover = true;
         } else {
             parsed.error = "unknown option '" + arg + "'";
         }
@@ -97,6 +104,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (!o.clubUrls.empty() && o.station.empty()) parsed.error = "--club needs --station=NAME";
     if (o.clubUrls.empty() && !o.station.empty()) parsed.error = "--station goes with --club";
+    if (o.clubUrls.empty() && !o.clubLog.empty()) parsed.error = "--club-log goes with --club";
+    if (o.clubUrls.empty() && o.takeover) parsed.error = "--takeover goes with --club";
+    if (o.clubLog.empty() && o.force) parsed.error = "--force goes with --club-log";
     return parsed;
 }
 
@@ -112,6 +122,10 @@ std::string helpText() {
            "  --drive=X:FOLDER       let drive X: in file names stand for FOLDER\n"
            "  --club=URL[,URL...]    share the QSOs with the club's NATS servers\n"
            "  --station=NAME         the station's club name, 1 to 5 letters or digits\n"
+           "  --takeover             go on as NAME although another laptop used it lately\n"
+           "  --club-log=FILE        write the club's log, every station's QSOs without\n"
+           "                         the dupes, as a log file and exit\n"
+           "  --force                let --club-log replace FILE\n"
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n"
            "\n"
