@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -12,7 +13,9 @@
 #include "app/app.h"
 #include "app/club_session.h"
 #include "app/club_takeover.h"
+#include "app/log_commands.h"
 #include "app/rescue.h"
+#include "files/file_dialogs.h"
 #include "log/club_message.h"
 #include "platform/devices.h"
 #include "platform/nats/nats_stream.h"
@@ -41,6 +44,19 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("qx0z %s\n", QX0Z_VERSION);
         return 0;
+    }
+
+    std::size_t textStorage = options.textStorage ? options.textStorage : defaultTextStorage;
+    if (!options.summaryFile.empty())
+        return printEntrySummary(options.summaryFile, options.json, textStorage, std::cout, std::cerr);
+    if (!options.checkFile.empty()) return checkLogFile(options.checkFile, textStorage, std::cout, std::cerr);
+    std::optional<std::string> logName;
+    if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile))) {
+        std::fprintf(stderr,
+                     "qx0z: LOAD FILE takes no log named '%s': up to 22 letters, digits, ':' and '\\',\n"
+                     "with or without .FDD\n",
+                     options.logFile.c_str());
+        return 2;
     }
 
     // The club's stream is read to its end before anything else: the club's log needs all
@@ -101,7 +117,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
-                      options.textStorage ? options.textStorage : defaultTextStorage);
+                      static_cast<std::uint32_t>(textStorage));
     System sys(platform);
     // Closing the window or shutting down must not lose the log. The hook runs on this
     // thread between keys, after the terminal has been given back.
@@ -123,7 +139,7 @@ int main(int argc, char** argv) {
         terminal->keyboard().wake();  // for the news that came before there was a keyboard
     }
     startUp(sys, stream ? &takenOver : nullptr);
-    runProgram(sys);
+    runProgram(sys, logName ? openLogAtStart(sys, *logName) : Next::mainMenu);
     terminal->leave(platform.screen);
     if (stream) {
         club.reset();

@@ -118,6 +118,9 @@ TEST(ClubMessage, WhatThisProgramDoesNotWriteIsRefused) {
         {"a field too many", "qx0z.club.A", "LOG 1 E W1AW 1407 X"},
         {"a field too few", "qx0z.club.A", "LOG 1 E W1AW"},
         {"deletion with more", "qx0z.club.A", "DEL 1 W1AW"},
+        {"a blank after the last word", "qx0z.club.A", "DEL 1 "},
+        {"a blank after the time", "qx0z.club.A", "LOG 1 E W1AW 1407 "},
+        {"a serial with a leading zero", "qx0z.club.A", "DEL 01"},
         {"header cut short", "qx0z.club.A", "PAR 1 " + header.substr(1)},
         {"header without its signature", "qx0z.club.A", "PAR 1 " + header.substr(0, 196) + "xxxx"},
     };

@@ -17,7 +17,7 @@ bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool isCallChar(char c) { return isUpper(c) || isDigit(c) || c == '/'; }
 
 std::optional<std::uint64_t> parseSerial(std::string_view text) {
-    if (text.empty() || text.size() > 19) return std::nullopt;
+    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
     std::uint64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -97,6 +97,8 @@ std::optional<ClubMessage> decodeClubMessage(std::string_view subject, std::stri
     if (!serial) return std::nullopt;
     m.serial = *serial;
 
+    // One way to write each message: no blank after the last word.
+    if (w[0] != parametersWord && payload.back() == ' ') return std::nullopt;
     if (w[0] == loggedWord) {
         std::string_view tail;
         std::vector<std::string_view> f = words(rest, 3, tail);

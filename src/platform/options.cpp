@@ -53,6 +53,7 @@ std::string stationName(const std::string& text) {
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     PlatformOptions& o = parsed.options;
+    bool formatGiven = false;
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             o.help = true;
@@ -97,6 +98,20 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.force = true;
         } else if (arg == "--takeover") {
             o.takeover = true;
+        } else if (startsWith(arg, "--summary=")) {
+            o.summaryFile = arg.substr(10);
+            if (o.summaryFile.empty()) parsed.error = "--summary needs a log file";
+        } else if (startsWith(arg, "--check=")) {
+            o.checkFile = arg.substr(8);
+            if (o.checkFile.empty()) parsed.error = "--check needs a log file";
+        } else if (startsWith(arg, "--format=")) {
+            std::string value = arg.substr(9);
+            if (value != "text" && value != "json") parsed.error = "--format takes text or json, not '" + value + "'";
+            o.json = value == "json";
+            formatGiven = true;
+        } else if (!arg.empty() && arg[0] != '-') {
+            if (!o.logFile.empty()) parsed.error = "one LOGFILE only, not also '" + arg + "'";
+            o.logFile = arg;
         } else {
             parsed.error = "unknown option '" + arg + "'";
         }
@@ -107,13 +122,24 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if (o.clubUrls.empty() && !o.clubLog.empty()) parsed.error = "--club-log goes with --club";
     if (o.clubUrls.empty() && o.takeover) parsed.error = "--takeover goes with --club";
     if (o.clubLog.empty() && o.force) parsed.error = "--force goes with --club-log";
+    if (!o.summaryFile.empty() && !o.checkFile.empty()) {
+        parsed.error = "--summary and --check go one at a time";
+    } else if (formatGiven && o.summaryFile.empty()) {
+        parsed.error = "--format goes with --summary";
+    } else if (!o.logFile.empty() && (!o.summaryFile.empty() || !o.checkFile.empty())) {
+        parsed.error = "a LOGFILE goes without --summary and --check";
+    }
     return parsed;
 }
 
 std::string helpText() {
-    return "Usage: qx0z [OPTION]...\n"
+    return "Usage: qx0z [OPTION]... [LOGFILE]\n"
+           "  or:  qx0z --summary=FILE [--format=json]\n"
+           "  or:  qx0z --check=FILE\n"
            "A Field Day contest logger for a 40 x 25 terminal.\n"
            "\n"
+           "  LOGFILE                load this log after the opening screen, as LOAD FILE\n"
+           "                         would (DAY1 or DAY1.FDD for DAY1.FDD)\n"
            "  --audio=none           no sound\n"
            "  --audio=wav:FILE       write the sound into a WAV file instead of playing it\n"
            "  --printer=FILE         append the printed log, raw, to FILE or a device\n"
@@ -126,6 +152,10 @@ std::string helpText() {
            "  --club-log=FILE        write the club's log, every station's QSOs without\n"
            "                         the dupes, as a log file and exit\n"
            "  --force                let --club-log replace FILE\n"
+           "  --summary=FILE         print the entry summary of the log file FILE and exit\n"
+           "  --format=json          with --summary: print it as one JSON object\n"
+           "  --check=FILE           report what is wrong in the log file FILE and exit:\n"
+           "                         0 nothing found, 1 something found, 2 unreadable\n"
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n"
            "\n"

@@ -135,6 +135,11 @@ void NatsStream::run() {
             std::lock_guard lock(mutex_);
             if (stopping_) break;
         }
+        // A connection the library gave up (refused again on a reconnect) starts afresh.
+        if (connection_ != nullptr && natsConnection_IsClosed(connection_)) {
+            dropConnection();
+            postLink(0, StreamProblem::noServer);
+        }
         if (connection_ == nullptr && !connect()) {
             pause(retryMs);
             continue;

@@ -47,9 +47,16 @@ club_wait_status() {
 # club_check NAME CALL: types CALL and checks it; prints DUPE or NEW (not a dupe) and
 # leaves the result box on the screen.
 club_check() {
-  local name=$1 call=$2
-  e2e_keys "$name" "$call"
-  e2e_wait_for "$name" "CALL│$call" >&2
+  local name=$1 call=$2 i typed=""
+  # The ready state drops the keys typed before it: a call cut short is cleared and typed again.
+  while [ -z "$typed" ]; do
+    e2e_keys "$name" "$call"
+    for ((i = 0; i < 40; i++)); do
+      e2e_screen "$name" | grep -qF -e "CALL│$call " -e "CALL│$call│" && { typed=yes; break; }
+      sleep 0.05
+    done
+    [ -n "$typed" ] || e2e_keys "$name" Space
+  done
   e2e_keys "$name" Enter
   local deadline=$((${EPOCHREALTIME%.*} + 20)) screen
   for (( ; ; )); do
@@ -71,8 +78,7 @@ club_drop() {
 club_log() {
   local name=$1 call=$2
   [ "$(club_check "$name" "$call")" = NEW ] || { e2e_dump "$name"; e2e_fail "$name: $call is a dupe"; }
-  e2e_keys "$name" Enter
-  e2e_wait_for "$name" "R E A D Y"
+  club_press_until "$name" Enter "R E A D Y"
   e2e_wait_for "$name" "$call"
 }
 
