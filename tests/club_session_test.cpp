@@ -130,6 +130,21 @@ TEST(ClubSession, OwnQsosAndDeletionsAreSentWithTheirSerials) {
     EXPECT_EQ(sent.back().subject, "qx0z.club.A");
 }
 
+// A log loaded in place of the own one: the club loses the old QSOs and gets the new.
+TEST(ClubSession, ALoadedLogReplacesTheSharedQsos) {
+    ClubStation a;
+    a.logCall("K1ABC");
+    a.logCall("W2DEF");
+    QsoLog loaded;
+    loaded.logText = makeEmptyLogText();
+    loaded.currentBandMode = 'H';
+    ASSERT_TRUE(appendQsoRecord(loaded, "N3GHI", "09:05:00", 1'000'000));
+    a.h.sys.log.logText = loaded.logText;
+    a.hear();
+    EXPECT_EQ(a.sentQsoPayloads(), (std::vector<std::string>{"LOG 101 E K1ABC 1430", "LOG 102 E W2DEF 1430",
+                                                             "DEL 102", "DEL 101", "LOG 103 H N3GHI 0905"}));
+}
+
 TEST(ClubSession, TheStationParametersAreSharedAsTheyChange) {
     ClubStation a;
     std::vector<StreamMessage> sent = a.stream.sent();

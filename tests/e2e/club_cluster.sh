@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Three stations on a cluster of three servers; one server is killed while they log.
-# Nothing is lost and nothing doubled: every station counts the club's 30 QSOs, and every
-# other station's call is a dupe at each station with one worked line.
+# Nothing is lost and nothing doubled: every station counts the club's 30 QSOs on the two
+# servers left, and every other station's call is a dupe at each station with one worked
+# line.
 set -euo pipefail
 source "$(dirname "$0")/lib/club.bash"
 club_init "${1:?usage: club_cluster.sh QX0Z_BINARY}"
@@ -43,7 +44,7 @@ log_round 1 5
 nats_kill s1
 log_round 6 10
 
-for name in A B C; do club_wait_status "$name" "·2 STN·30 QSO·150 PTS" 30; done
+for name in A B C; do club_wait_status "$name" "$name·2 SRV·2 STN·30 QSO·150 PTS" 30; done
 for name in A B C; do
   for other in A B C; do
     [ "$other" = "$name" ] && continue

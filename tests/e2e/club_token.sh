@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A server that asks for a token: the station with the token in its URL is let in; the one
-# without is refused, logs alone and says why on its status line. Neither ever shows the
-# token.
+# without is refused, logs alone and says why on its status line. Likewise a server that
+# asks for a user and password, and a station with the wrong password. None ever shows
+# the secret.
 set -euo pipefail
 source "$(dirname "$0")/lib/club.bash"
 club_init "${1:?usage: club_token.sh QX0Z_BINARY}"
@@ -18,10 +19,19 @@ club_wait_status C "C·OFFLINE 1·NOT AUTHORIZED"
 club_log A W2DEF
 club_wait_status A "A·1 SRV·0 STN·1 QSO·5 PTS"
 [ "$(club_check A K1ABC)" = NEW ] || { e2e_dump A; e2e_fail "A: C's QSO reached the club"; }
-for name in A C; do
-  if e2e_screen "$name" | grep -qF "$token"; then
+
+password=pa55w0rd
+other=$(nats_free_port)
+nats_start two "$other" --user club --pass "$password"
+club_station D "nats://club:$password@127.0.0.1:$other"
+club_station E "nats://club:wrong$password@127.0.0.1:$other"
+club_wait_status D "D·1 SRV"
+club_wait_status E "E·OFFLINE 0·NOT AUTHORIZED"
+
+for name in A C D E; do
+  if e2e_screen "$name" | grep -qF -e "$token" -e "$password"; then
     e2e_dump "$name"
-    e2e_fail "$name: the token is on the screen"
+    e2e_fail "$name: a secret is on the screen"
   fi
 done
 echo "PASS"
