@@ -62,6 +62,8 @@ TEST(Options, ClubRefusalsKeepTheSecretsOut) {
         {"--club=nats://tok3n@host:4222", "--station=A", "--club-log="},
         {"--club=nats://tok3n@host:4222", "--station=A", "--force"},
         {"--takeover"},
+        {"--club=nats://tok3n@host:4222", "--station=A", "--club-log=C.FDD", "--check=C.FDD"},
+        {"--club=nats://tok3n@host:4222", "--station=A", "--club-log=C.FDD", "DAY1"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

@@ -122,6 +122,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if (o.clubUrls.empty() && !o.clubLog.empty()) parsed.error = "--club-log goes with --club";
     if (o.clubUrls.empty() && o.takeover) parsed.error = "--takeover goes with --club";
     if (o.clubLog.empty() && o.force) parsed.error = "--force goes with --club-log";
+    if (!o.clubLog.empty() && (!o.summaryFile.empty() || !o.checkFile.empty() || !o.logFile.empty() || o.takeover))
+        parsed.error = "--club-log goes without --summary, --check, --takeover and a LOGFILE";
     if (!o.summaryFile.empty() && !o.checkFile.empty()) {
         parsed.error = "--summary and --check go one at a time";
     } else if (formatGiven && o.summaryFile.empty()) {
@@ -136,6 +138,7 @@ std::string helpText() {
     return "Usage: qx0z [OPTION]... [LOGFILE]\n"
            "  or:  qx0z --summary=FILE [--format=json]\n"
            "  or:  qx0z --check=FILE\n"
+           "  or:  qx0z --club=URL --station=NAME --club-log=FILE [--force]\n"
            "A Field Day contest logger for a 40 x 25 terminal.\n"
            "\n"
            "  LOGFILE                load this log after the opening screen, as LOAD FILE\n"
