@@ -68,12 +68,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<MemoryOutbox> outbox;
     StationFromStream takenOver;
     if (!options.clubUrls.empty()) {
-        stream =
-            std::make_unique<NatsStream>(NatsStreamSettings{options.clubUrls, "qx0z " + options.station,
-                                                            std::string(clubStreamName), std::string(clubSubjects)},
-                                         [&wakeTarget] {
-                                             if (Keyboard* keyboard = wakeTarget.load()) keyboard->wake();
-                                         });
+        stream = std::make_unique<NatsStream>(
+            NatsStreamSettings{options.clubUrls, "qx0z " + options.station, std::string(clubStreamName),
+                               std::string(clubSubjects)},
+            [&wakeTarget] {
+                if (Keyboard* keyboard = wakeTarget.load()) keyboard->wake();
+            });
         StreamReading reading = readStreamToEnd(*stream, std::chrono::milliseconds(streamReadingLimitMs));
         auto closeStream = [&stream] {
             stream.reset();

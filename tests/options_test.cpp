@@ -1,18 +1,18 @@
 // The command line: options, their errors, and what the binary prints for them.
-#include "platform/options.h"
-
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <sys/wait.h>
+
+#include "platform/options.h"
 
 namespace qx0z::test {
 namespace {
 
 TEST(Options, ParsesEachOption) {
-    ParsedOptions p =
-        parseOptions({"--audio=wav:out.wav", "--printer=lp:field", "--text-storage=5000", "--drive=a:/media/floppy"});
+    ParsedOptions p = parseOptions({"--audio=wav:out.wav", "--printer=lp:field", "--text-storage=5000",
+                                    "--drive=a:/media/floppy"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.audio, "wav:out.wav");
     EXPECT_EQ(p.options.printer, "lp:field");
@@ -23,8 +23,9 @@ TEST(Options, ParsesEachOption) {
 }
 
 TEST(Options, RefusesWhatItCannotRead) {
-    for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k", "--text-storage=0",
-                            "--drive=A", "--printer=", "--summary=", "--check=", "--format=xml"}) {
+    for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k",
+                            "--text-storage=0", "--drive=A", "--printer=", "--summary=", "--check=",
+                            "--format=xml"}) {
         SCOPED_TRACE(arg);
         EXPECT_NE(parseOptions({arg}).error, "");
     }
@@ -37,8 +38,8 @@ TEST(Options, ClubUrlsAndStationName) {
     EXPECT_EQ(p.options.station, "CW1");
     EXPECT_TRUE(parseOptions({}).options.clubUrls.empty());
 
-    ParsedOptions log =
-        parseOptions({"--club=nats://127.0.0.1:4222", "--station=a", "--club-log=out/Club.fdd", "--force"});
+    ParsedOptions log = parseOptions({"--club=nats://127.0.0.1:4222", "--station=a", "--club-log=out/Club.fdd",
+                                      "--force"});
     ASSERT_EQ(log.error, "");
     EXPECT_EQ(log.options.clubLog, "out/Club.fdd");  // an ordinary path, as typed
     EXPECT_TRUE(log.options.force);
@@ -118,9 +119,9 @@ BinaryRun runBinary(const std::string& args) {
 TEST(Binary, HelpVersionAndUnknownOption) {
     BinaryRun help = runBinary("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option :
-         {"LOGFILE", "--audio", "--printer", "--text-storage", "--drive", "--club", "--station", "--takeover",
-          "--club-log", "--force", "--summary", "--format=json", "--check", "--help", "--version"})
+    for (const char* option : {"LOGFILE", "--audio", "--printer", "--text-storage", "--drive", "--club", "--station",
+                               "--takeover", "--club-log", "--force", "--summary", "--format=json", "--check", "--help",
+                               "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     BinaryRun version = runBinary("--version");

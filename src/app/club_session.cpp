@@ -27,8 +27,8 @@ constexpr std::string_view separator = "·"_cp;
 
 }  // namespace
 
-std::string clubStatusText(std::string_view station, int servers, StreamProblem problem, int waiting, int stationsHeard,
-                           long long total, long long score) {
+std::string clubStatusText(std::string_view station, int servers, StreamProblem problem, int waiting,
+                           int stationsHeard, long long total, long long score) {
     std::string text(station);
     text += separator;
     if (servers > 0) {
@@ -115,18 +115,15 @@ void ClubSession::shareOwnChanges(System& sys) {
             serials_.erase(serials_.begin() + static_cast<std::ptrdiff_t>(index));
         };
         switch (change.kind) {
-            case RecordChange::none:
-                break;
-            case RecordChange::appended:
-                for (std::size_t i = serials_.size(); i < recordCount(now); ++i) shareRecord(now, i);
-                break;
-            case RecordChange::removed:
-                deleteShared(change.index);
-                break;
-            case RecordChange::replaced:
-                while (!serials_.empty()) deleteShared(serials_.size() - 1);
-                for (std::size_t i = 0; i < recordCount(now); ++i) shareRecord(now, i);
-                break;
+        case RecordChange::none: break;
+        case RecordChange::appended:
+            for (std::size_t i = serials_.size(); i < recordCount(now); ++i) shareRecord(now, i);
+            break;
+        case RecordChange::removed: deleteShared(change.index); break;
+        case RecordChange::replaced:
+            while (!serials_.empty()) deleteShared(serials_.size() - 1);
+            for (std::size_t i = 0; i < recordCount(now); ++i) shareRecord(now, i);
+            break;
         }
         sharedLog_ = now;
     }
@@ -145,23 +142,23 @@ void ClubSession::shareOwnChanges(System& sys) {
 void ClubSession::takeNews() {
     for (StreamNews& news : stream_.takeNews()) {
         switch (news.kind) {
-            case StreamNews::Kind::message:
-                if (news.sequence != 0 && news.sequence <= lastSequence_) break;
-                lastSequence_ = std::max(lastSequence_, news.sequence);
-                if (auto m = decodeClubMessage(news.subject, news.payload)) {
-                    if (m->station == station_ && m->kind != ClubMessageKind::deleted && !given_.contains(m->serial))
-                        heardElsewhereAt_ = std::max(heardElsewhereAt_, news.storedAt);
-                    index_.apply(*m);
-                }
-                break;
-            case StreamNews::Kind::acknowledged:
-                outbox_.acknowledged(news.id);
-                waitingQsos_.erase(news.id);
-                break;
-            case StreamNews::Kind::link:
-                servers_ = news.servers;
-                problem_ = news.problem;
-                break;
+        case StreamNews::Kind::message:
+            if (news.sequence != 0 && news.sequence <= lastSequence_) break;
+            lastSequence_ = std::max(lastSequence_, news.sequence);
+            if (auto m = decodeClubMessage(news.subject, news.payload)) {
+                if (m->station == station_ && m->kind != ClubMessageKind::deleted && !given_.contains(m->serial))
+                    heardElsewhereAt_ = std::max(heardElsewhereAt_, news.storedAt);
+                index_.apply(*m);
+            }
+            break;
+        case StreamNews::Kind::acknowledged:
+            outbox_.acknowledged(news.id);
+            waitingQsos_.erase(news.id);
+            break;
+        case StreamNews::Kind::link:
+            servers_ = news.servers;
+            problem_ = news.problem;
+            break;
         }
     }
 }
@@ -174,9 +171,8 @@ void ClubSession::showStatus(System& sys) {
     long long total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL);
     std::string text = clubStatusText(station_, servers_, problem_, static_cast<int>(waitingQsos_.size()),
                                       index_.stationsHeard(), total, claimedScore(club, sys.stationParameters));
-    auto now =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
-    if (heardElsewhereAt_ != 0 && now.count() - heardElsewhereAt_ < nameInUseNs)
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    if (heardElsewhereAt_ != 0 && std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - heardElsewhereAt_ < nameInUseNs)
         text.insert(station_.size(), std::string(separator) + "IN USE");
     const ColourPair& look = sys.colourScheme[pair4];
     setStatus(sys, StatusSlot::club,

@@ -67,7 +67,7 @@ inline constexpr std::int64_t nameInUseNs = 60LL * 1000 * 1000 * 1000;
 // The status line's text: the station's name, then the connection ("3 SRV", or OFFLINE
 // with the QSOs waiting and why when the reason is known), the stations heard, the club's
 // QSO total and its score.
-std::string clubStatusText(std::string_view station, int servers, StreamProblem problem, int waiting, int stationsHeard,
-                           long long total, long long score);
+std::string clubStatusText(std::string_view station, int servers, StreamProblem problem, int waiting,
+                           int stationsHeard, long long total, long long score);
 
 }  // namespace qx0z

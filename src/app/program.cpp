@@ -1,5 +1,6 @@
 // Start-up and the dispatcher loop that every screen returns to.
 #include "app/app.h"
+
 #include "app/club_takeover.h"
 #include "files/file_dialogs.h"
 #include "logging/log_screen.h"
@@ -32,30 +33,18 @@ void startUp(System& sys, const StationFromStream* takenOver) {
 
 Next runScreen(Next screen, System& sys) {
     switch (screen) {
-        case Next::mainMenu:
-            return runMainMenu(sys);
-        case Next::parameters:
-            return editStationParameters(sys);
-        case Next::loadFile:
-            return runLoadDialog(sys);
-        case Next::logScreen:
-            return runLogScreen(sys);
-        case Next::displayMenu:
-            return runDisplayMenu(sys);
-        case Next::soundMenu:
-            return runSoundMenu(sys);
-        case Next::printLog:
-            return printLog(sys);
-        case Next::exitScreen:
-            return runExitScreen(sys);
-        case Next::saveFile:
-            return runSaveDialog(sys);
-        case Next::bandMode:
-            return selectBandMode(sys);
-        case Next::logOptions:
-            return runLogOptions(sys);
-        case Next::quit:
-            return Next::quit;
+    case Next::mainMenu: return runMainMenu(sys);
+    case Next::parameters: return editStationParameters(sys);
+    case Next::loadFile: return runLoadDialog(sys);
+    case Next::logScreen: return runLogScreen(sys);
+    case Next::displayMenu: return runDisplayMenu(sys);
+    case Next::soundMenu: return runSoundMenu(sys);
+    case Next::printLog: return printLog(sys);
+    case Next::exitScreen: return runExitScreen(sys);
+    case Next::saveFile: return runSaveDialog(sys);
+    case Next::bandMode: return selectBandMode(sys);
+    case Next::logOptions: return runLogOptions(sys);
+    case Next::quit: return Next::quit;
     }
     return Next::mainMenu;
 }

@@ -81,8 +81,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (value.size() < 3 || !std::isalpha(static_cast<unsigned char>(value[0])) || value[1] != ':') {
                 parsed.error = "--drive takes X:FOLDER, not '" + value + "'";
             } else {
-                o.drives.push_back(
-                    {static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))), value.substr(2)});
+                o.drives.push_back({static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))),
+                                    value.substr(2)});
             }
         } else if (startsWith(arg, "--club=")) {
             o.clubUrls = splitCommas(arg.substr(7));

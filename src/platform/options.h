@@ -17,19 +17,19 @@ struct DriveMapping {
 struct PlatformOptions {
     bool help = false;
     bool version = false;
-    std::string audio;              // "" (the sound device), "none", "wav:FILE"
-    std::string printer;            // "" (spooler or print file), "lp", "lp:QUEUE", or a file or device
+    std::string audio;    // "" (the sound device), "none", "wav:FILE"
+    std::string printer;  // "" (spooler or print file), "lp", "lp:QUEUE", or a file or device
     std::uint32_t textStorage = 0;  // 0: the default budget
     std::vector<DriveMapping> drives;
     std::vector<std::string> clubUrls;  // nats:// or tls://; may hold a secret, never shown
     std::string station;                // upper-cased; set whenever clubUrls is
-    std::string clubLog;                // a path: write the club's log there and exit
-    bool force = false;                 // the club's log may replace a file
-    bool takeover = false;              // go on with a station name another laptop has used lately
-    std::string logFile;                // LOGFILE: loaded after the about screen, as LOAD FILE would
-    std::string summaryFile;            // --summary=FILE: print the entry summary and exit
-    std::string checkFile;              // --check=FILE: report what is wrong in the log and exit
-    bool json = false;                  // --format=json, with --summary
+    std::string clubLog;      // --club-log=FILE: a path; write the club's log there and exit
+    bool force = false;       // --force: the club's log may replace a file
+    bool takeover = false;    // --takeover: go on with a name another laptop used lately
+    std::string logFile;      // LOGFILE: loaded after the about screen, as LOAD FILE would
+    std::string summaryFile;  // --summary=FILE: print the entry summary and exit
+    std::string checkFile;    // --check=FILE: report what is wrong in the log and exit
+    bool json = false;        // --format=json, with --summary
 };
 
 // Room for 9,999 QSOs: the 4-digit number and counter fields cannot hold more, and

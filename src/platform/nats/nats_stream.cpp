@@ -29,12 +29,9 @@ constexpr int maxReplicas = 3;
 
 StreamProblem problemOf(natsStatus s) {
     switch (s) {
-        case NATS_CONNECTION_AUTH_FAILED:
-            return StreamProblem::notAuthorized;
-        case NATS_SSL_ERROR:
-            return StreamProblem::tlsFailed;
-        default:
-            return StreamProblem::noServer;
+    case NATS_CONNECTION_AUTH_FAILED: return StreamProblem::notAuthorized;
+    case NATS_SSL_ERROR: return StreamProblem::tlsFailed;
+    default: return StreamProblem::noServer;
     }
 }
 
@@ -290,8 +287,7 @@ void NatsStream::checkStream() {
     jsOptions options;
     jsOptions_Init(&options);
     options.Wait = connectTimeoutMs;
-    if (!connected_ ||
-        js_GetStreamInfo(&info, jetStream_, settings_.streamName.c_str(), &options, nullptr) != NATS_OK) {
+    if (!connected_ || js_GetStreamInfo(&info, jetStream_, settings_.streamName.c_str(), &options, nullptr) != NATS_OK) {
         postLink(0, connected_ ? StreamProblem::streamUnavailable : StreamProblem::noServer);
         return;
     }

@@ -241,14 +241,7 @@ public:
         return listing;
     }
 
-private:
-    void store(std::string_view dosName, std::string_view bytes, bool replace) {
-        Place place = resolve(dosName);
-        storeAt(place.folder, place.folder + "/" + (place.entry.empty() ? place.typed : place.entry), bytes, replace);
-    }
-
-public:
-    // `target` in `folder`, by an ordinary path.
+    // The file `target` in `folder`, both ordinary paths, written as a log file is.
     void storeAt(const std::string& folder, const std::string& target, std::string_view bytes, bool replace) {
         struct stat old {};
         bool replacing = ::stat(target.c_str(), &old) == 0;
@@ -261,7 +254,8 @@ public:
         std::string temporary;
         int raw = -1;
         for (int attempt = 0; raw < 0; ++attempt) {
-            temporary = folder + "/.qx0z-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_) + ".tmp";
+            temporary =
+                folder + "/.qx0z-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_) + ".tmp";
             raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (raw < 0 && (errno != EEXIST || attempt >= 100)) failErrno();
         }
@@ -288,6 +282,10 @@ public:
     }
 
 private:
+    void store(std::string_view dosName, std::string_view bytes, bool replace) {
+        Place place = resolve(dosName);
+        storeAt(place.folder, place.folder + "/" + (place.entry.empty() ? place.typed : place.entry), bytes, replace);
+    }
 
     struct Place {
         std::string folder;     // the real folder
@@ -399,9 +397,9 @@ std::unique_ptr<FileSystem> makePosixFileSystem(PosixFileSystemConfig config) {
 }
 
 void writeFileAtPath(const std::string& path, std::string_view bytes, bool replace) {
+    if (path.empty() || path.back() == '/') fail(badFileName);
     std::size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (path.empty() || slash == path.size() - 1) fail(badFileName);
     PosixFileSystem(PosixFileSystemConfig{}).storeAt(folder, path, bytes, replace);
 }
 
