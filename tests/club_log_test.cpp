@@ -1,5 +1,6 @@
 // The club's log built from the stream's messages: which QSOs it holds, in what order and
 // with what numbers, which it leaves out as dupes, its header, and the 9,999 limit.
+#include "club_messages.h"
 #include "log/club_log.h"
 
 #include <gtest/gtest.h>
@@ -13,27 +14,11 @@
 namespace qx0z::test {
 namespace {
 
-ClubMessage logged(std::string station, std::uint64_t serial, char code, std::string call, std::string hhmm) {
-    ClubMessage m;
-    m.station = std::move(station);
-    m.serial = serial;
-    m.code = code;
-    m.call = std::move(call);
-    m.hhmm = std::move(hhmm);
-    return m;
-}
-
-ClubMessage deleted(std::string station, std::uint64_t serial) {
-    ClubMessage m = logged(std::move(station), serial, 'E', "", "");
-    m.kind = ClubMessageKind::deleted;
-    return m;
-}
-
+// The parameters of `station` with `ownCall`, the rest as at start-up.
 ClubMessage parameters(std::string station, std::string ownCall) {
-    ClubMessage m = logged(std::move(station), 0, 'E', "", "");
-    m.kind = ClubMessageKind::parameters;
-    m.parameters.ownCall = std::move(ownCall);
-    return m;
+    StationParameters p;
+    p.ownCall = std::move(ownCall);
+    return test::parameters(std::move(station), 0, std::move(p));
 }
 
 // "CODE CALL NUMBER HHMM" of each record of the text.
