@@ -74,7 +74,9 @@ int main(int argc, char** argv) {
             [&wakeTarget] {
                 if (Keyboard* keyboard = wakeTarget.load()) keyboard->wake();
             });
-        StreamReading reading = readStreamToEnd(*stream, std::chrono::milliseconds(streamReadingLimitMs));
+        StreamReading reading = readStreamToEnd(*stream, std::chrono::milliseconds(streamReadingLimitMs), [] {
+            std::fprintf(stderr, "qx0z: waiting for the club's stream, up to %d s\n", streamReadingLimitMs / 1000);
+        });
         auto closeStream = [&stream] {
             stream.reset();
             NatsStream::closeLibrary();
@@ -99,7 +101,9 @@ int main(int argc, char** argv) {
                 "qx0z: station %s was heard on the club's stream %lld s ago from another laptop; taking it over\n",
                 options.station.c_str(), *ago);
         }
-        takenOver = stationFromStream(clubMessages(reading.news), options.station);
+        // Only the whole stream tells the station's own log: without it the station starts
+        // empty, as a new one, and the stream's QSOs of its name count as the club's.
+        if (reading.complete) takenOver = stationFromStream(clubMessages(reading.news), options.station);
         // Serials go on from the station's own, and from the clock, so that none is given twice.
         auto ms = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
         outbox = std::make_unique<MemoryOutbox>(std::max(ms, takenOver.lastSerial + 1));

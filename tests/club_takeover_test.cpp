@@ -226,6 +226,19 @@ TEST(StreamReading, ReadsToTheLastMessageTheStreamHeldOrStopsWhenItCannot) {
     }
 }
 
+TEST(StreamReading, ASlowStreamIsToldOnceAndAQuickOneNever) {
+    using std::chrono::milliseconds;
+    HeadlessStream slowStream;
+    int told = 0;
+    EXPECT_FALSE(readStreamToEnd(slowStream, milliseconds(60), [&] { ++told; }, milliseconds(10)).complete);
+    EXPECT_EQ(told, 1);
+
+    HeadlessStream quick;
+    quick.tell(link(1, 0));
+    EXPECT_TRUE(readStreamToEnd(quick, milliseconds(60), [&] { ++told; }, milliseconds(10)).complete);
+    EXPECT_EQ(told, 1);
+}
+
 TEST(StreamReading, ThePrefetchedNewsComeFirstThenTheStreams) {
     HeadlessStream stream;
     PrefetchedStream prefetched(stream, {message(1, "A", "first")});

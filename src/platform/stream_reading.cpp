@@ -11,9 +11,11 @@ namespace {
 constexpr std::chrono::milliseconds pollEvery{5};
 }  // namespace
 
-StreamReading readStreamToEnd(SharedStream& stream, std::chrono::milliseconds limit) {
+StreamReading readStreamToEnd(SharedStream& stream, std::chrono::milliseconds limit,
+                              const std::function<void()>& slow, std::chrono::milliseconds slowAfter) {
     StreamReading reading;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto start = std::chrono::steady_clock::now(), deadline = start + limit;
+    bool toldSlow = false;
     bool reached = false;
     std::uint64_t last = 0, seen = 0;
     for (;;) {
@@ -36,7 +38,12 @@ StreamReading readStreamToEnd(SharedStream& stream, std::chrono::milliseconds li
         }
         bool refused = !reached && reading.servers == 0 && reading.problem != StreamProblem::none &&
                        reading.problem != StreamProblem::streamUnavailable;
-        if (refused || std::chrono::steady_clock::now() >= deadline) return reading;
+        auto now = std::chrono::steady_clock::now();
+        if (refused || now >= deadline) return reading;
+        if (slow && !toldSlow && now - start >= slowAfter) {
+            toldSlow = true;
+            slow();
+        }
         std::this_thread::sleep_for(pollEvery);
     }
 }

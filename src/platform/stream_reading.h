@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,11 @@ struct StreamReading {
 
 // Takes news until the stream's messages up to its last one when it was reached have all
 // arrived, the servers cannot be reached (or refuse), or `limit` passes. A stream still
-// being set up (a cluster electing its leader) is waited for.
-StreamReading readStreamToEnd(SharedStream& stream, std::chrono::milliseconds limit);
+// being set up (a cluster electing its leader) is waited for; `slow`, when given, is called
+// once if that takes more than `slowAfter`.
+StreamReading readStreamToEnd(SharedStream& stream, std::chrono::milliseconds limit,
+                              const std::function<void()>& slow = {},
+                              std::chrono::milliseconds slowAfter = std::chrono::milliseconds(1000));
 
 // A stream whose first news are the ones a reading took already, so that its owner sees
 // every piece of news once, in order.
