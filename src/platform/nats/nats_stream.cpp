@@ -26,6 +26,7 @@ constexpr int stalledChecksBeforeResubscribe = 3;
 // once. A whole Field Day, with the time before and after it.
 constexpr std::int64_t duplicateWindowNs = 48LL * 3600 * 1000 * 1000 * 1000;
 constexpr int maxReplicas = 3;
+constexpr int closeWaitMs = 2000;
 
 StreamProblem problemOf(natsStatus s) {
     switch (s) {
@@ -173,7 +174,12 @@ bool NatsStream::connect() {
     natsOptions_SetReconnectWait(options, reconnectWaitMs);
     natsOptions_SetDisconnectedCB(options, onDisconnected, this);
     natsOptions_SetReconnectedCB(options, onReconnected, this);
+    natsOptions_SetClosedCB(options, onClosed, this);
     if (wantsTls(settings_.urls)) secure(options, settings_.urls);
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = false;
+    }
     natsStatus s = natsConnection_Connect(&connection_, options);
     natsOptions_Destroy(options);
     if (s != NATS_OK) {
@@ -321,6 +327,12 @@ void NatsStream::dropConnection() {
     jetStream_ = nullptr;
     if (connection_ != nullptr) {
         natsConnection_Close(connection_);
+        // The library calls back on a thread of its own, the closing last of all: until
+        // then a callback may still come for this object.
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait_for(lock, std::chrono::milliseconds(closeWaitMs), [this] { return closed_; });
+        }
         natsConnection_Destroy(connection_);
     }
     connection_ = nullptr;
@@ -350,6 +362,15 @@ void NatsStream::onMessage(natsConnection*, natsSubscription*, natsMsg* msg, voi
 void NatsStream::onDisconnected(natsConnection*, void* closure) {
     auto* self = static_cast<NatsStream*>(closure);
     self->connected_ = false;
+    self->changed_.notify_all();
+}
+
+void NatsStream::onClosed(natsConnection*, void* closure) {
+    auto* self = static_cast<NatsStream*>(closure);
+    {
+        std::lock_guard lock(self->mutex_);
+        self->closed_ = true;
+    }
     self->changed_.notify_all();
 }
 
