@@ -17,7 +17,9 @@
 #include "app/rescue.h"
 #include "files/file_dialogs.h"
 #include "log/club_message.h"
+#include "logging/radio_follower.h"
 #include "platform/devices.h"
+#include "platform/hamlib/hamlib_radio.h"
 #include "platform/nats/nats_stream.h"
 #include "platform/options.h"
 #include "platform/outbox.h"
@@ -114,6 +116,22 @@ int main(int argc, char** argv) {
     auto files = makeFileSystem(options);
     auto printer = makePrinter(options);
     std::optional<TerminalSession> terminal;
+    // After the terminal, so that its polling ends before the keyboard it wakes goes.
+    std::unique_ptr<HamlibRadio> radio;
+    std::optional<std::string> radioNotOpened;  // why
+    if (options.rig) {
+        // Opened before the terminal is taken over, so that the reason stays readable in
+        // the terminal's scrollback once the program has ended.
+        try {
+            radio = std::make_unique<HamlibRadio>(options.rig->model, options.rig->device);
+        } catch (const RadioOpenError& failure) {
+            std::string rig = std::to_string(options.rig->model);
+            if (!options.rig->device.empty()) rig += ":" + options.rig->device;
+            std::fprintf(stderr, "qx0z: the radio of --rig=%s could not be opened (%s); going on without it\n",
+                         rig.c_str(), failure.what());
+            radioNotOpened = failure.what();
+        }
+    }
     try {
         terminal.emplace();
     } catch (const std::runtime_error& failure) {
@@ -141,6 +159,12 @@ int main(int argc, char** argv) {
         if (!takenOver.serials.empty()) club->adopt(takenOver.log.logText, takenOver.serials);
         club->attach(sys);
         terminal->keyboard().wake();  // for the news that came before there was a keyboard
+    }
+    if (radio) {
+        followRadio(sys, *radio);
+        radio->startPolling([&keyboard = terminal->keyboard()] { keyboard.wake(); });
+    } else if (radioNotOpened) {
+        showRadioNotOpened(sys, *radioNotOpened);
     }
     startUp(sys, stream ? &takenOver : nullptr);
     runProgram(sys, logName ? openLogAtStart(sys, *logName) : Next::mainMenu);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct System {
     std::vector<std::function<void(System&)>> onWake;
     // The other stations' QSOs, with --club: the dupe check covers them too.
     const ClubIndex* clubIndex = nullptr;
+    // The band/mode of the radio's newest reading (--rig), until the LOG screen takes it
+    // or a choice on SELECT BAND/MODE comes after it.
+    std::optional<char> radioBandMode;
 };
 
 // Bytes of text storage still free: the budget less every text the system holds.

@@ -48,12 +48,7 @@ for name in A B C; do club_wait_status "$name" "$name·2 SRV·2 STN·30 QSO·150
 for name in A B C; do
   for other in A B C; do
     [ "$other" = "$name" ] && continue
-    for call in ${calls[$other]}; do
-      [ "$(club_check "$name" "$call")" = DUPE ] || { e2e_dump "$name"; e2e_fail "$name: $call is not a dupe"; }
-      e2e_expect_at "$name" 17 19 " $other    "
-      e2e_expect_blank "$name" 18 19 19
-      club_drop "$name"
-    done
+    club_expect_once "$name" "$other" ${calls[$other]}
   done
 done
 echo "PASS"

@@ -25,10 +25,5 @@ club_wait_status A "A·OFFLINE 20·"
 nats_start one "$port"
 club_wait_status A "A·1 SRV·1 STN·20 QSO·100 PTS"
 club_wait_status B "B·1 SRV·1 STN·20 QSO·100 PTS"
-for call in "${calls[@]}"; do
-  [ "$(club_check B "$call")" = DUPE ] || { e2e_dump B; e2e_fail "B: $call is not a dupe"; }
-  e2e_expect_at B 17 19 " A    "
-  e2e_expect_blank B 18 19 19
-  club_drop B
-done
+club_expect_once B A "${calls[@]}"
 echo "PASS"

@@ -17,10 +17,6 @@ club_wait_status A "A·OFFLINE 3·0 STN·3 QSO·15 PTS"
 nats_start one "$port"
 club_wait_status A "A·1 SRV"
 club_station B "$url"
-for call in "${calls[@]}"; do
-  club_wait_dupe B "$call"
-  e2e_expect_at B 17 19 " A    "
-  club_drop B
-done
+club_expect_once B A "${calls[@]}"
 club_wait_status B "B·1 SRV·1 STN·3 QSO·15 PTS"
 echo "PASS"

@@ -52,16 +52,21 @@ std::string hostOf(const std::string& url) {
     return rest.substr(0, rest.find(':'));
 }
 
+// An address rather than a name: a certificate's names never match it.
+bool isAddress(const std::string& host) {
+    return host.find_first_not_of("0123456789.") == std::string::npos || host.find(':') != std::string::npos;
+}
+
 // TLS checks the server's certificate against the machine's trusted ones, and its name
-// against the host of the URL when every URL names the same host (the library checks
-// one name for all servers).
+// against the host of the URL when every URL names the same host by name (the library
+// checks one name for all servers, and names only).
 void secure(natsOptions* options, const std::vector<std::string>& urls) {
     natsOptions_SetSecure(options, true);
     natsOptions_LoadCATrustedCertificates(options, systemTrustedCertificates);
     std::string host = hostOf(urls.front());
     for (const std::string& url : urls)
         if (hostOf(url) != host) return;
-    natsOptions_SetExpectedHostname(options, host.c_str());
+    if (!isAddress(host)) natsOptions_SetExpectedHostname(options, host.c_str());
 }
 
 }  // namespace

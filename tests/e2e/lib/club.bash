@@ -96,6 +96,20 @@ club_wait_dupe() {
   done
 }
 
+# club_expect_once NAME STATION CALL...: each CALL is a dupe at NAME (given time to become
+# one) with one worked line, which names STATION.
+club_expect_once() {
+  local name=$1 lead call
+  lead=$(printf ' %-5s' "$2")
+  shift 2
+  for call in "$@"; do
+    club_wait_dupe "$name" "$call"
+    e2e_expect_at "$name" 17 19 "$lead"
+    e2e_expect_blank "$name" 18 19 19
+    club_drop "$name"
+  done
+}
+
 # club_band_mode NAME KEYS...: F2, the cursor keys, Enter: another band/mode.
 club_band_mode() {
   local name=$1 key
