@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "bench_support.h"
 #include "log/log_text.h"
 #include "random_call.h"
 #include "logging/log_screen.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr int fullLogQsos = 9997;
 constexpr std::string_view presentCall = "W1AW";
 
-class NoDisk : public FileSystem {
-public:
-    void probe(std::string_view) override {}
-    std::string readFile(std::string_view, std::size_t) override { return {}; }
-    void writeFile(std::string_view, std::string_view) override {}
-    Listing list(std::string_view) override { return {}; }
-};
 
 // The program's state on a headless platform, with a full log of random calls. W1AW is
 // in it four times, on four band/modes.
@@ -34,7 +28,7 @@ struct FullLog {
     HeadlessKeyboard keyboard{clock};
     NullDisplay display;
     RecordingSpeaker speaker;
-    NoDisk files;
+    bench::NoFiles files;
     RecordingPrinter printer;
     Platform platform{display, keyboard, clock, speaker, files, printer, defaultTextStorage};
     System sys{platform};

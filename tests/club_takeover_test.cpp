@@ -110,7 +110,8 @@ TEST(Takeover, TheOwnLogComesBackFromTheStreamAndSaysSoAfterTheAboutScreen) {
     a.h.press(" ");
     EXPECT_EQ(a.h.textAt(9, 2, 37), "║           LOG RECOVERED           ║");
     EXPECT_EQ(a.h.textAt(11, 2, 37), "║              3 QSOs               ║");
-    EXPECT_EQ(a.h.textAt(12, 2, 37), "║      from the club's stream       ║");
+    EXPECT_EQ(a.h.textAt(12, 2, 37), "║        the newest at 14:05        ║");
+    EXPECT_EQ(a.h.textAt(13, 2, 37), "║      from the club's stream       ║");
     EXPECT_EQ(a.h.textAt(14, 2, 37), "║          Strike any key           ║");
     a.h.press(" ");
     EXPECT_EQ(a.h.textAt(8, 10, 22), "║     MAIN MENU     ║░");

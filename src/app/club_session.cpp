@@ -58,9 +58,8 @@ ClubSession::ClubSession(SharedStream& stream, Outbox& outbox, std::string stati
 }
 
 void ClubSession::adopt(const LogText& text, const std::vector<std::uint64_t>& serials) {
-    sharedLog_ = text;
-    serials_ = serials;
     for (std::uint64_t serial : serials) index_.markOwn(serial);
+    adoption_.emplace(text, serials);
 }
 
 void ClubSession::attach(System& sys) {
@@ -104,6 +103,13 @@ void ClubSession::shareRecord(const LogText& text, std::size_t index) {
 // club and shares the new ones.
 void ClubSession::shareOwnChanges(System& sys) {
     const LogText& now = sys.log.logText;
+    if (adoption_ && now == adoption_->first) {
+        sharedLog_ = now;
+        serials_ = adoption_->second;
+        adoption_.reset();
+    } else if (adoption_ && recordCount(now) > 0) {
+        adoption_.reset();
+    }
     if (now != sharedLog_) {
         RecordChange change = compareRecords(sharedLog_, now);
         auto deleteShared = [&](std::size_t index) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -27,8 +28,10 @@ public:
     // wait of a key loop runs it.
     void attach(System& sys);
 
-    // The own log rebuilt from the stream by a laptop taking the station over: its records
-    // are on the stream already, under these serials, and are not shared again.
+    // The own log rebuilt from the stream by a laptop taking the station over: once the log
+    // is that text (the journal may have given another), its records are known to be on
+    // the stream under these serials and are not shared again. The serials are the own
+    // station's either way.
     void adopt(const LogText& text, const std::vector<std::uint64_t>& serials);
 
     void onWake(System& sys);
@@ -57,6 +60,9 @@ private:
     // that another program gave (ns since 1970; 0: never).
     std::unordered_set<std::uint64_t> given_;
     std::int64_t heardElsewhereAt_ = 0;
+    // The log rebuilt from the stream and its serials, until the first wake shows whether it
+    // became the own log.
+    std::optional<std::pair<LogText, std::vector<std::uint64_t>>> adoption_;
     int servers_ = 0;
     StreamProblem problem_ = StreamProblem::none;
 };

@@ -3,24 +3,15 @@
 
 #include "app/club_session.h"
 #include "log/log_file.h"
-#include "platform/cp437.h"
 #include "platform/platform_error.h"
 #include "platform/posix/posix_file_system.h"
-#include "ui/screen.h"
-#include "ui/tunes.h"
+#include "ui/journal_state.h"
 
 namespace qx0z {
 
 namespace {
 
 constexpr std::int64_t nsPerSecond = 1000LL * 1000 * 1000;
-
-// `text` centred in `width` columns.
-std::string centred(std::string_view text, std::size_t width) {
-    if (text.size() >= width) return std::string(text.substr(0, width));
-    std::size_t left = (width - text.size()) / 2;
-    return std::string(left, ' ') + std::string(text) + std::string(width - text.size() - left, ' ');
-}
 
 }  // namespace
 
@@ -79,34 +70,19 @@ std::optional<long long> nameHeardAgo(const std::vector<StreamNews>& news, std::
     return std::max<std::int64_t>(0, nowNs - newest) / nsPerSecond;
 }
 
-std::size_t restoreFromStream(System& sys, const StationFromStream& station) {
-    if (station.serials.empty() || recordCount(sys.log.logText) > 0) return 0;
+Recovery restoreFromStream(System& sys, const StationFromStream& station) {
+    if (station.serials.empty() || recordCount(sys.log.logText) > 0) return {};
     sys.log = station.log;
     sys.stationParameters = station.parameters;
-    return station.serials.size();
-}
-
-void showLogRecovered(System& sys, std::size_t qsos) {
-    constexpr std::size_t inner = 35;
-    const std::string rows[] = {
-        std::string("╔"_cp) + repeat("═"_cp, inner) + std::string("╗"_cp),
-        std::string("║"_cp) + centred("LOG RECOVERED", inner) + std::string("║░"_cp),
-        std::string("╟"_cp) + repeat("─"_cp, inner) + std::string("╢░"_cp),
-        std::string("║"_cp) + centred(decimal(static_cast<long long>(qsos)) + (qsos == 1 ? " QSO" : " QSOs"), inner) +
-            std::string("║░"_cp),
-        std::string("║"_cp) + centred("from the club's stream", inner) + std::string("║░"_cp),
-        std::string("║"_cp) + std::string(inner, ' ') + std::string("║░"_cp),
-        std::string("║"_cp) + centred("Strike any key", inner) + std::string("║░"_cp),
-        std::string("╚"_cp) + repeat("═"_cp, inner) + std::string("╝░"_cp),
-        repeat("░"_cp, inner + 2),
-    };
-    std::string_view views[std::size(rows)];
-    for (std::size_t i = 0; i < std::size(rows); ++i) views[i] = rows[i];
-    openScreen(sys, 4);
-    drawBox(sys, 8, 2, views);
-    playTune(sys, Tune::success);
-    waitForKey(sys);
-    playTune(sys, Tune::keyAccepted);
+    sys.unsavedChanges = true;  // no file holds it
+    beginJournal(sys);
+    Recovery r;
+    r.kind = Recovery::Kind::recovered;
+    r.qsos = station.serials.size();
+    std::size_t newest = firstRecord + (r.qsos - 1) * QSO_RECORD_LENGTH;
+    r.newestTime = recordHour(sys.log.logText, newest) + ":" + recordMinute(sys.log.logText, newest);
+    r.source = "from the club's stream";
+    return r;
 }
 
 }  // namespace qx0z

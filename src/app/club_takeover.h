@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/recovery.h"
 #include "log/club_log.h"
 #include "log/club_message.h"
 #include "platform/stream_reading.h"
@@ -40,11 +41,7 @@ std::optional<long long> nameHeardAgo(const std::vector<StreamNews>& news, std::
                                       std::int64_t nowNs);
 
 // The own log and parameters back from the stream, when it holds QSOs of the station and
-// the own log holds none. Returns the QSOs restored.
-std::size_t restoreFromStream(System& sys, const StationFromStream& station);
-
-// The box after the about screen: "LOG RECOVERED", the QSOs and where they came from;
-// waits for a key.
-void showLogRecovered(System& sys, std::size_t qsos);
+// the own log holds none; a new journal begins with them. What to tell the operator.
+Recovery restoreFromStream(System& sys, const StationFromStream& station);
 
 }  // namespace qx0z

@@ -2,6 +2,7 @@
 #include "app/app.h"
 
 #include "app/club_takeover.h"
+#include "app/recovery.h"
 #include "files/file_dialogs.h"
 #include "logging/log_screen.h"
 #include "options/log_options.h"
@@ -25,10 +26,13 @@ void startUp(System& sys, const StationFromStream* takenOver) {
     sys.log = QsoLog{};
     sys.log.logText = makeEmptyLogText();
     sys.startupFreeSpace = freeTextSpace(sys);
-    std::size_t restored = takenOver != nullptr ? restoreFromStream(sys, *takenOver) : 0;
+    sys.unsavedChanges = false;
+    Recovery recovery = recoverFromJournal(sys);
+    // A new laptop has no journal: the station's own log comes back from the club's stream.
+    if (recovery.kind == Recovery::Kind::none && takenOver != nullptr) recovery = restoreFromStream(sys, *takenOver);
     showAboutScreen(sys);
     playTune(sys, Tune::success);
-    if (restored > 0) showLogRecovered(sys, restored);
+    showRecovery(sys, recovery);
 }
 
 Next runScreen(Next screen, System& sys) {
