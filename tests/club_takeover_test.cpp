@@ -143,6 +143,61 @@ TEST(Takeover, NewQsosGoOnFromTheRebuiltOnes) {
     EXPECT_EQ(a.sentPayloads(), (std::vector<std::string>{"PAR 505", "LOG 506"}));
 }
 
+// A journal's log at the start, as the stream's QSOs of the station plus `extra` calls.
+struct StationWithJournal {
+    Harness h;
+    HeadlessStream stream;
+    MemoryOutbox outbox{600};
+    ClubSession session{stream, outbox, "A"};
+
+    StationWithJournal(const std::vector<std::string>& calls) {
+        StationFromStream onStream = stationFromStream(clubMessages(streamOfA()), "A");
+        session.adopt(onStream.log.logText, onStream.serials);
+        session.attach(h.sys);
+        h.setTime("15:00:00");
+        h.startWith([calls](System& s) {
+            s.log.logText = makeEmptyLogText();
+            for (const std::string& call : calls) {
+                std::size_t colon = call.find(':');
+                s.log.currentBandMode = call[colon + 1];
+                appendQsoRecord(s.log, call.substr(0, colon), call.substr(colon + 2) + ":00", ~std::uint64_t{0});
+                countQso(s.log);
+            }
+            runProgram(s);
+        });
+        h.keyboard.wake();
+        h.wait(0.01);
+    }
+    std::vector<std::string> sentQsos() const {
+        std::vector<std::string> out;
+        for (const StreamMessage& m : stream.sent())
+            if (m.payload.rfind("PAR", 0) != 0) out.push_back(m.payload);
+        return out;
+    }
+};
+
+TEST(Takeover, AJournalsQsosTheStreamLacksAreSharedAndTheOthersNotAgain) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> journal;
+        std::vector<std::string> sent;
+    };
+    const std::vector<Case> cases = {
+        {"the stream's three, then two logged while cut off",
+         {"K1ABC:E14:01", "N3GHI:E14:04", "K4JKL:E14:05", "W5NEW:H15:00", "W6NEW:H15:00"},
+         {"LOG 600 H W5NEW 1500", "LOG 601 H W6NEW 1500"}},
+        {"the stream's three alone", {"K1ABC:E14:01", "N3GHI:E14:04", "K4JKL:E14:05"}, {}},
+        // Not the stream's order: the log is shared as it stands, under new serials.
+        {"another log", {"W5NEW:H15:00"}, {"LOG 600 H W5NEW 1500"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StationWithJournal a(c.journal);
+        EXPECT_EQ(a.sentQsos(), c.sent);
+        EXPECT_EQ(a.h.sys.log.qsoTotal, static_cast<int>(c.journal.size()));
+    }
+}
+
 TEST(Takeover, NothingOnTheStreamChangesNothing) {
     SpareLaptop a({message(1, "B", "LOG 7 E W1AW 1402")});
     a.h.press(" ");

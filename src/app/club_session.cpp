@@ -103,11 +103,14 @@ void ClubSession::shareRecord(const LogText& text, std::size_t index) {
 // club and shares the new ones.
 void ClubSession::shareOwnChanges(System& sys) {
     const LogText& now = sys.log.logText;
-    if (adoption_ && now == adoption_->first) {
-        sharedLog_ = now;
-        serials_ = adoption_->second;
-        adoption_.reset();
-    } else if (adoption_ && recordCount(now) > 0) {
+    // The own log that begins with the QSOs rebuilt from the stream (the journal may hold
+    // more, logged while cut off) shares only what follows them.
+    if (adoption_ && recordCount(now) > 0) {
+        RecordChange::Kind change = compareRecords(adoption_->first, now).kind;
+        if (change == RecordChange::none || change == RecordChange::appended) {
+            sharedLog_ = adoption_->first;
+            serials_ = adoption_->second;
+        }
         adoption_.reset();
     }
     if (now != sharedLog_) {

@@ -28,10 +28,9 @@ public:
     // wait of a key loop runs it.
     void attach(System& sys);
 
-    // The own log rebuilt from the stream by a laptop taking the station over: once the log
-    // is that text (the journal may have given another), its records are known to be on
-    // the stream under these serials and are not shared again. The serials are the own
-    // station's either way.
+    // The own log as the stream holds it, its records under these serials: when the own
+    // log begins with those records (rebuilt from the stream, or the journal's with more
+    // after them), they are not shared again. The serials are the own station's either way.
     void adopt(const LogText& text, const std::vector<std::uint64_t>& serials);
 
     void onWake(System& sys);
