@@ -113,14 +113,14 @@ int main(int argc, char** argv) {
                                     std::chrono::duration_cast<std::chrono::nanoseconds>(now).count())) {
             if (!options.takeover) {
                 std::fprintf(stderr,
-                             "qx0z: station %s was heard on the club's stream %lld s ago from another laptop; "
+                             "qx0z: station %s was heard on the club's stream %lld s ago from another program; "
                              "--takeover goes on as %s all the same\n",
                              options.station.c_str(), *ago, options.station.c_str());
                 closeStream();
                 return exitNameInUse;
             }
             std::printf(
-                "qx0z: station %s was heard on the club's stream %lld s ago from another laptop; taking it over\n",
+                "qx0z: station %s was heard on the club's stream %lld s ago from another program; taking it over\n",
                 options.station.c_str(), *ago);
         }
         // Only the whole stream tells the station's own log: without it the station starts

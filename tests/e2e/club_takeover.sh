@@ -38,7 +38,7 @@ spare() {
 spare A refused 200
 [ "$(e2e_status refused)" = 5 ] || e2e_fail "a name heard lately: exit status $(e2e_status refused)"
 e2e_wait_for refused "qx0z: station A was heard on the club's stream"
-e2e_wait_for refused "from another laptop; --takeover goes on as A all the same"
+e2e_wait_for refused "from another program; --takeover goes on as A all the same"
 
 spare A spare --takeover
 e2e_wait_for spare "Strike ANY key" 20
