@@ -20,7 +20,6 @@ namespace {
 constexpr int fullLogQsos = 9997;
 constexpr std::string_view presentCall = "W1AW";
 
-
 // The program's state on a headless platform, with a full log of random calls. W1AW is
 // in it four times, on four band/modes.
 struct FullLog {

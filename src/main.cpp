@@ -215,10 +215,6 @@ int main(int argc, char** argv) {
     bool needed = sys.unsavedChanges && holdsWork(sys);
     std::optional<std::string> name = endJournal(sys, needed, rescue);
     terminal->leave(platform.screen);
-    if (name)
-        std::printf("qx0z: the log was saved to %s\n", name->c_str());
-    else if (needed)
-        std::printf("qx0z: the log could not be saved; the journal keeps it for the next start\n");
     if (stream) {
         club.reset();
         wakeTarget = nullptr;
@@ -226,5 +222,9 @@ int main(int argc, char** argv) {
         stream.reset();
         NatsStream::closeLibrary();
     }
+    if (name)
+        std::printf("qx0z: the log was saved to %s\n", name->c_str());
+    else if (needed)
+        std::printf("qx0z: the log could not be saved; the journal keeps it for the next start\n");
     return 0;
 }
