@@ -27,11 +27,6 @@ e2e_expect_at again 12 1 "║QSOs│  10│"
 club_wait_status again "A·1 SRV·0 STN·10 QSO"
 
 # On the stream, once each: the club's log has the 10 and no dupes.
-deadline=$((${EPOCHREALTIME%.*} + 20))
-until "$CLUB_BINARY" "--club=$url" --station=A --club-log="$E2E_DIR/A.FDD" --force >"$E2E_DIR/a.out" 2>&1 &&
-  grep -qxF "10 QSOs written to $E2E_DIR/A.FDD, 0 dupes left out" "$E2E_DIR/a.out"; do
-  ((${EPOCHREALTIME%.*} < deadline)) || e2e_fail "the club's log: $(cat "$E2E_DIR/a.out")"
-  sleep 0.2
-done
+club_wait_club_log "$url" A "$E2E_DIR/A.FDD" "10 QSOs written to $E2E_DIR/A.FDD, 0 dupes left out"
 for call in "${calls[@]}"; do grep -qF ">$call<" "$E2E_DIR/A.FDD" || e2e_fail "$call is not on the stream"; done
 echo "PASS: club_offline_restart"

@@ -72,12 +72,7 @@ club_press_until laptop 3 "R E A D Y"
 e2e_expect_at laptop 12 1 "║QSOs│  50│"
 club_log laptop W7NEW
 e2e_expect_at laptop 18 1 "║   51   W7NEW"
-# The club's log of S: 51 QSOs, none left out, the 51st the new one.
-deadline=$((${EPOCHREALTIME%.*} + 20))
-until "$CLUB_BINARY" "--club=$url" --station=S --club-log="$E2E_DIR/S.FDD" --force >"$E2E_DIR/s.out" 2>&1 &&
-  grep -qF "56 QSOs written" "$E2E_DIR/s.out"; do
-  ((${EPOCHREALTIME%.*} < deadline)) || e2e_fail "the club's log: $(cat "$E2E_DIR/s.out")"
-  sleep 0.2
-done
+# The club's log: A's 5 and S's 51, none left out, the 51st the new one.
+club_wait_club_log "$url" S "$E2E_DIR/S.FDD" "56 QSOs written to $E2E_DIR/S.FDD, 0 dupes left out"
 grep -qF "W7NEW" "$E2E_DIR/S.FDD" || e2e_fail "the 51st QSO is not on the stream"
 echo "PASS: club_takeover"
