@@ -18,6 +18,7 @@
 #include "app/rescue.h"
 #include "files/file_dialogs.h"
 #include "log/club_message.h"
+#include "log/journal_entries.h"
 #include "logging/radio_follower.h"
 #include "platform/devices.h"
 #include "platform/hamlib/hamlib_radio.h"
@@ -89,6 +90,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<PrefetchedStream> prefetched;
     std::unique_ptr<MemoryOutbox> outbox;
     StationFromStream takenOver;
+    StreamReading reading;
+    std::int64_t heardAt = 0;  // when another program last had the name, for a takeover
+    auto closeStream = [&stream] {
+        stream.reset();
+        NatsStream::closeLibrary();
+    };
     if (!options.clubUrls.empty()) {
         stream = std::make_unique<NatsStream>(
             NatsStreamSettings{options.clubUrls, "qx0z " + options.station, std::string(clubStreamName),
@@ -96,40 +103,14 @@ int main(int argc, char** argv) {
             [&wakeTarget] {
                 if (Keyboard* keyboard = wakeTarget.load()) keyboard->wake();
             });
-        StreamReading reading = readStreamToEnd(*stream, std::chrono::milliseconds(streamReadingLimitMs), [] {
+        reading = readStreamToEnd(*stream, std::chrono::milliseconds(streamReadingLimitMs), [] {
             std::fprintf(stderr, "qx0z: waiting for the club's stream, up to %d s\n", streamReadingLimitMs / 1000);
         });
-        auto closeStream = [&stream] {
-            stream.reset();
-            NatsStream::closeLibrary();
-        };
         if (!options.clubLog.empty()) {
             int status = writeClubLog(reading, options.station, options.clubLog, options.force, stdout, stderr);
             closeStream();
             return status;
         }
-        auto now = std::chrono::system_clock::now().time_since_epoch();
-        if (auto ago = nameHeardAgo(reading.news, options.station,
-                                    std::chrono::duration_cast<std::chrono::nanoseconds>(now).count())) {
-            if (!options.takeover) {
-                std::fprintf(stderr,
-                             "qx0z: station %s was heard on the club's stream %lld s ago from another program; "
-                             "--takeover goes on as %s all the same\n",
-                             options.station.c_str(), *ago, options.station.c_str());
-                closeStream();
-                return exitNameInUse;
-            }
-            std::printf(
-                "qx0z: station %s was heard on the club's stream %lld s ago from another program; taking it over\n",
-                options.station.c_str(), *ago);
-        }
-        // Only the whole stream tells the station's own log: without it the station starts
-        // empty, as a new one, and the stream's QSOs of its name count as the club's.
-        if (reading.complete) takenOver = stationFromStream(clubMessages(reading.news), options.station);
-        // Serials go on from the station's own, and from the clock, so that none is given twice.
-        auto ms = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-        outbox = std::make_unique<MemoryOutbox>(std::max(ms, takenOver.lastSerial + 1));
-        prefetched = std::make_unique<PrefetchedStream>(*stream, std::move(reading.news));
     }
 
     // Before the terminal is taken, so that these lines stay readable above it.
@@ -146,6 +127,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qx0z: no folder can hold the journal; the log is not protected\n");
     removeLeftoverTemporaries(startFolder);
     for (const DriveMapping& drive : options.drives) removeLeftoverTemporaries(drive.folder);
+
+    if (stream) {
+        // A journal with a run to recover is this laptop's own restart, not a second laptop.
+        bool restartsHere = opened.journal && !journal::decode(opened.journal->read()).entries.empty();
+        auto now = std::chrono::system_clock::now().time_since_epoch();
+        auto ago = nameHeardAgo(reading.news, options.station,
+                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+        if (ago && !restartsHere) {
+            if (!options.takeover) {
+                std::fprintf(stderr,
+                             "qx0z: station %s was heard on the club's stream %lld s ago from another program; "
+                             "--takeover goes on as %s all the same\n",
+                             options.station.c_str(), *ago, options.station.c_str());
+                closeStream();
+                return exitNameInUse;
+            }
+            std::printf(
+                "qx0z: station %s was heard on the club's stream %lld s ago from another program; taking it over\n",
+                options.station.c_str(), *ago);
+            heardAt = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - *ago * 1'000'000'000LL;
+        }
+        // Only the whole stream tells the station's own log: without it the station starts
+        // empty, as a new one, and the stream's QSOs of its name count as the club's.
+        if (reading.complete) takenOver = stationFromStream(clubMessages(reading.news), options.station);
+        // Serials go on from the station's own, and from the clock, so that none is given twice.
+        auto ms = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        outbox = std::make_unique<MemoryOutbox>(std::max(ms, takenOver.lastSerial + 1));
+        prefetched = std::make_unique<PrefetchedStream>(*stream, std::move(reading.news));
+    }
 
     auto speaker = makeSpeaker(options);
     auto files = makeFileSystem(options);
@@ -197,6 +207,7 @@ int main(int argc, char** argv) {
         wakeTarget = &terminal->keyboard();
         club = std::make_unique<ClubSession>(*prefetched, *outbox, options.station);
         if (!takenOver.serials.empty()) club->adopt(takenOver.log.logText, takenOver.serials);
+        if (heardAt != 0) club->heardElsewhere(heardAt);
         club->attach(sys);
         terminal->keyboard().wake();  // for the news that came before there was a keyboard
     }

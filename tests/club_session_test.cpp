@@ -199,6 +199,77 @@ TEST(ClubSession, WhatTheOutboxHeldIsSentFirst) {
     EXPECT_EQ(sent[1].id, "A.del.7");
 }
 
+// One run of a station with a journal: started as the program starts, up to its LOG screen.
+struct JournaledStation {
+    explicit JournaledStation(std::string journalBytes, std::uint64_t firstSerial) : outbox(firstSerial) {
+        journal.bytes = std::move(journalBytes);
+        h.platform.journal = &journal;
+        h.setTime("14:30:00");
+        session.attach(h.sys);
+        h.start(Next::mainMenu, true);
+        h.press("x");
+        if (h.textAt(1, 1, 40).find("FIELD DAY LOG") == std::string::npos) h.press("x");  // the recovery box
+        h.press("3");
+        hear();
+    }
+    void hear() {
+        h.keyboard.wake();
+        h.wait(0.01);
+    }
+    std::vector<std::string> sentQsoPayloads() const {
+        std::vector<std::string> out;
+        for (const StreamMessage& m : stream.sent())
+            if (m.payload.rfind("PAR", 0) != 0) out.push_back(m.payload);
+        return out;
+    }
+    MemoryJournal journal;
+    Harness h;
+    HeadlessStream stream;
+    MemoryOutbox outbox;
+    ClubSession session{stream, outbox, "A"};
+};
+
+// A restart with the journal: what the stream had stored is not shared again, what it
+// had not is sent again under its own id, and new QSOs take new serials.
+TEST(ClubSession, TheJournalKeepsTheSerialsAndWhatWaits) {
+    std::string bytes;
+    {
+        JournaledStation first(journal::header(), 100);
+        for (const char* call : {"K1ABC", "W2DEF"}) {
+            first.h.type(call);
+            first.h.press(keys::Enter);
+            first.h.press(keys::Enter);
+            first.hear();
+            if (std::string(call) == "K1ABC") {
+                first.stream.storeAll();
+                first.hear();
+            }
+        }
+        EXPECT_EQ(first.sentQsoPayloads(), std::vector<std::string>{"LOG 102 E W2DEF 1430"});
+        bytes = first.journal.bytes;
+    }
+    JournaledStation second(bytes, 500);
+    std::vector<StreamMessage> sent = second.stream.sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().id, "A.102");
+    EXPECT_EQ(second.sentQsoPayloads(), std::vector<std::string>{"LOG 102 E W2DEF 1430"});
+    EXPECT_EQ(second.h.sys.log.qsoTotal, 2);
+
+    second.h.type("N3GHI");
+    second.h.press(keys::Enter);
+    second.h.press(keys::Enter);
+    second.hear();
+    EXPECT_EQ(second.sentQsoPayloads().back(), "LOG 501 E N3GHI 1430");
+    second.h.press(keys::F3);
+    second.h.press("4");
+    second.h.press(keys::Down);
+    second.h.press(keys::Down);  // K1ABC, the oldest
+    second.h.press(keys::F10);
+    second.h.press(keys::F10);
+    second.hear();
+    EXPECT_EQ(second.sentQsoPayloads().back(), "DEL 101");
+}
+
 TEST(ClubStatus, Texts) {
     struct Case {
         int servers;

@@ -187,8 +187,9 @@ TEST(Takeover, AJournalsQsosTheStreamLacksAreSharedAndTheOthersNotAgain) {
          {"K1ABC:E14:01", "N3GHI:E14:04", "K4JKL:E14:05", "W5NEW:H15:00", "W6NEW:H15:00"},
          {"LOG 600 H W5NEW 1500", "LOG 601 H W6NEW 1500"}},
         {"the stream's three alone", {"K1ABC:E14:01", "N3GHI:E14:04", "K4JKL:E14:05"}, {}},
-        // Not the stream's order: the log is shared as it stands, under new serials.
-        {"another log", {"W5NEW:H15:00"}, {"LOG 600 H W5NEW 1500"}},
+        // Not the stream's log: the own log stands, the stream's copies go, and it is shared
+        // under new serials.
+        {"another log", {"W5NEW:H15:00"}, {"DEL 503", "DEL 502", "DEL 500", "LOG 600 H W5NEW 1500"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,12 +209,22 @@ TEST(Takeover, NothingOnTheStreamChangesNothing) {
 TEST(Takeover, StatusSaysInUseWhileAnotherProgramHadTheNameWithinTheMinute) {
     struct Case {
         const char* name;
-        std::int64_t storedAgoNs;
+        std::int64_t toldAgoNs;     // 0: the start-up told nothing
+        bool delivered;           // a message of the name from another program since the start
         bool inUse;
     };
-    for (const Case& c : {Case{"heard 5 s ago", 5 * secondNs, true}, Case{"heard 61 s ago", 61 * secondNs, false}}) {
+    const std::vector<Case> cases = {
+        {"taken over from one heard 5 s ago", 5 * secondNs, false, true},
+        {"taken over from one heard 61 s ago", 61 * secondNs, false, false},
+        {"another program's message since the start", 0, true, true},
+        {"nothing told, nothing since", 0, false, false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SpareLaptop a(streamOfA(nowNs() - c.storedAgoNs));
+        // The stream's messages from before the start are the start-up's to weigh.
+        SpareLaptop a(streamOfA(nowNs() - 5 * secondNs));
+        if (c.toldAgoNs != 0) a.session.heardElsewhere(nowNs() - c.toldAgoNs);
+        if (c.delivered) a.stream.tell(message(8, "A", "LOG 900 E W9ZZZ 1500", nowNs()));
         a.hear();
         EXPECT_EQ(a.status().rfind("A·IN USE·", 0) == 0, c.inUse) << a.status();
     }

@@ -22,10 +22,10 @@ public:
     virtual std::vector<StreamMessage> waiting() const = 0;
 };
 
-// Kept in memory: what is waiting is lost with the process. Serials start from the
-// wall clock's milliseconds at start-up, so a restarted station does not give a serial
-// again (the stream would take its messages for repeats) unless it logged faster than one
-// QSO a millisecond before.
+// Kept in memory; the club's journal entries bring it back at a restart. Serials start
+// from the wall clock's milliseconds at start-up, so a restarted station does not give a
+// serial again (the stream would take its messages for repeats) unless it logged faster
+// than one QSO a millisecond before.
 class MemoryOutbox final : public Outbox {
 public:
     explicit MemoryOutbox(std::uint64_t firstSerial) : next_(firstSerial) {}

@@ -23,7 +23,14 @@ club_station() {
     "$CLUB_BINARY" --audio=none "--club=$urls" "--station=$name" "$@"
   e2e_wait_for "$name" "Strike ANY key"
   e2e_keys "$name" x
-  e2e_wait_for "$name" "MAIN MENU"
+  # A station restarted in its folder shows the log its journal brought back first.
+  local deadline=$((${EPOCHREALTIME%.*} + 20)) screen
+  until [[ ${screen:=} == *"MAIN MENU"* ]]; do
+    [[ $screen != *"LOG RECOVERED"* ]] || e2e_keys "$name" x
+    ((${EPOCHREALTIME%.*} < deadline)) || { e2e_dump "$name"; e2e_fail "$name: no MAIN MENU"; }
+    sleep 0.1
+    screen=$(e2e_screen "$name")
+  done
   e2e_keys "$name" 3
   e2e_wait_for "$name" "R E A D Y"
 }
