@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qx0z {
@@ -29,6 +30,9 @@ struct PlatformOptions {
     std::vector<DriveMapping> drives;
     std::vector<std::string> clubUrls;  // nats:// or tls://; may hold a secret, never shown
     std::string station;                // upper-cased; set whenever clubUrls is
+    std::string clubLog;      // --club-log=FILE: a path; write the club's log there and exit
+    bool force = false;       // --force: the club's log may replace a file
+    bool takeover = false;    // --takeover: go on with a name another laptop used lately
     std::string logFile;      // LOGFILE: loaded after the about screen, as LOAD FILE would
     std::string summaryFile;  // --summary=FILE: print the entry summary and exit
     std::string checkFile;    // --check=FILE: report what is wrong in the log and exit
@@ -46,6 +50,12 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+// `arg` with every secret of a server URL (the user:password or token before "@") blanked
+// out by "*", the same length; other arguments come back as they are. The program writes
+// it over its own arguments, so that a password given with --club does not stay readable
+// by every user of the machine in the process list.
+std::string hideCredentials(std::string_view arg);
 std::string helpText();
 
 }  // namespace qx0z
