@@ -93,7 +93,10 @@ Next selectBandMode(System& sys) {
         if (now - blinkStart > blinkCycleSeconds || now < blinkStart) blinkStart = now;
 
         if (key.empty()) {
-            idle(sys);
+            // Until the next step of the blink: the end of the cycle just restarted turns
+            // the cursor on at once.
+            double into = now - blinkStart;
+            idle(sys, into == 0 ? 0 : (wantOn ? blinkOnSeconds : blinkCycleSeconds) - into);
         } else if (key == keys::Up) {
             step(cursor.row == cwRowCode, cursor.row, ssbRowCode - cwRowCode);
         } else if (key == keys::Down) {

@@ -1,10 +1,75 @@
 // Platform helpers shared by both faces.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/audio/music_string.h"
+
 namespace qx0z {
+
+void PresentingClock::sleep(int ms) {
+    platform_.present();
+    clock_.sleep(ms);
+}
+
+void PresentingSpeaker::play(std::string_view musicString) {
+    auto parsed = parseMusicString(musicString);
+    if (parsed && parsed->mode == PlayMode::foreground) platform_.present();
+    speaker_.play(musicString);
+}
+
+void PresentingFileSystem::probe(std::string_view dosName) {
+    platform_.present();
+    files_.probe(dosName);
+}
+
+std::string PresentingFileSystem::readFile(std::string_view dosName, std::size_t maxBytes) {
+    platform_.present();
+    return files_.readFile(dosName, maxBytes);
+}
+
+void PresentingFileSystem::writeFile(std::string_view dosName, std::string_view bytes) {
+    platform_.present();
+    files_.writeFile(dosName, bytes);
+}
+
+void PresentingFileSystem::createFile(std::string_view dosName, std::string_view bytes) {
+    platform_.present();
+    files_.createFile(dosName, bytes);
+}
+
+FileSystem::Listing PresentingFileSystem::list(std::string_view pattern) {
+    platform_.present();
+    return files_.list(pattern);
+}
+
+void PresentingPrinter::beginDocument() {
+    platform_.present();
+    printer_.beginDocument();
+}
+
+void PresentingPrinter::write(std::string_view cp437) {
+    platform_.present();
+    printer_.write(cp437);
+}
+
+void PresentingPrinter::endDocument() {
+    platform_.present();
+    printer_.endDocument();
+}
+
+void Platform::idle(double seconds) {
+    present();
+    // Whole milliseconds, rounded up so that the wait ends at or just after the moment,
+    // never before it (a loop woken early would only wait again), and at least one, so
+    // that a moment already reached cannot turn the loop into a spin. A day at most.
+    constexpr double longestMs = 86'400'000;
+    int ms = -1;
+    if (seconds >= 0) ms = static_cast<int>(std::clamp(std::ceil(seconds * 1000 - 1e-6), 1.0, longestMs));
+    keyboard.waitForInput(ms);
+}
 
 std::string Platform::timeOfDay() {
     double s = clock.secondsSinceMidnight();

@@ -121,7 +121,21 @@ void onCrashSignal(int signal) {
     reraiseWithDefault(signal);
 }
 
-void onWindowChange(int) { windowResized = 1; }
+// An eventfd that the handlers write to after setting their flag, and that every wait
+// watches: a signal that lands just before a wait begins still ends it, where the flag
+// alone would only be seen after a wait that may last until the next key.
+int signalWakeFd = -1;  // opened while the session starts
+
+void wakeFromHandler() {
+    if (signalWakeFd < 0) return;
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto put = ::write(signalWakeFd, &one, sizeof one);
+}
+
+void onWindowChange(int) {
+    windowResized = 1;
+    wakeFromHandler();
+}
 
 // The main thread acts on the first request, normally within one wait for input. A
 // request repeated when the first has waited unnoticed for this long means the program
@@ -142,6 +156,7 @@ void onTerminatingSignal(int signal) {
         ::clock_gettime(CLOCK_MONOTONIC, &pendingSince);
         pendingSignal = signal;
         divertStalledOutput();
+        wakeFromHandler();
         return;
     }
     if (nanosecondsSince(pendingSince) > stuckAfterNs) {
@@ -243,20 +258,25 @@ void bindWellKnownKeys() {
         if (::key_defined(k.sequence) == 0) ::define_key(k.sequence, k.code);
 }
 
-// Waits up to `ms` for `events` on the terminal's input, or for the terminal to hang up,
-// which counts as SIGHUP: nothing more will ever come from it, and without this a poll
-// would return at once, forever.
+void drainEventFd(const pollfd& watched) {
+    if (watched.fd < 0 || (watched.revents & POLLIN) == 0) return;
+    std::uint64_t count = 0;
+    [[maybe_unused]] auto got = ::read(watched.fd, &count, sizeof count);
+}
+
+// Waits up to `ms` (no limit when negative) for `events` on the terminal's input, for a
+// signal, or for the terminal to hang up, which counts as SIGHUP: nothing more will ever
+// come from it, and without this a poll would return at once, forever.
 // `wakeFd`, when not negative, is an eventfd that other threads write to end the wait;
-// it is drained here.
+// it is drained here. A wait that leaves it out (a pause) leaves a wake for the next
+// wait for keys, which then ends at once.
 void waitOnTerminal(short events, int ms, int wakeFd = -1) {
-    pollfd fds[2] = {{STDIN_FILENO, events, 0}, {wakeFd, POLLIN, 0}};
-    int ready = ::poll(fds, wakeFd < 0 ? 1 : 2, ms);
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && pendingSignal == 0)
-        pendingSignal = SIGHUP;
-    if (ready > 0 && wakeFd >= 0 && (fds[1].revents & POLLIN) != 0) {
-        std::uint64_t count = 0;
-        [[maybe_unused]] auto got = ::read(wakeFd, &count, sizeof count);
-    }
+    pollfd fds[3] = {{STDIN_FILENO, events, 0}, {signalWakeFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    int ready = ::poll(fds, wakeFd < 0 ? 2 : 3, ms);
+    if (ready <= 0) return;
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && pendingSignal == 0) pendingSignal = SIGHUP;
+    drainEventFd(fds[1]);
+    if (wakeFd >= 0) drainEventFd(fds[2]);
 }
 
 long monotonicNs() {
@@ -579,6 +599,7 @@ TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
 
     prepareRawRestore(original);
     if (nullDevice < 0) nullDevice = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (signalWakeFd < 0) signalWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     stderrIsTerminal = ::isatty(STDERR_FILENO) != 0;
     outputDiverted = 0;
     installSignalHandlers();
