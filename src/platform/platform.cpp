@@ -62,12 +62,13 @@ void PresentingPrinter::endDocument() {
 
 void Platform::idle(double seconds) {
     present();
-    // Whole milliseconds, rounded up so that the wait ends at or just after the moment,
-    // never before it (a loop woken early would only wait again), and at least one, so
-    // that a moment already reached cannot turn the loop into a spin. A day at most.
+    // Whole milliseconds that end the wait just after the moment, never at or before it:
+    // a loop woken early would only wait again, and one woken on the moment itself
+    // would find the change of a "more than" still ahead. At least one, so that a
+    // moment already reached cannot turn the loop into a spin; a day at most.
     constexpr double longestMs = 86'400'000;
     int ms = -1;
-    if (seconds >= 0) ms = static_cast<int>(std::clamp(std::ceil(seconds * 1000 - 1e-6), 1.0, longestMs));
+    if (seconds >= 0) ms = static_cast<int>(std::clamp(std::floor(seconds * 1000 + 1e-6) + 1, 1.0, longestMs));
     keyboard.waitForInput(ms);
 }
 

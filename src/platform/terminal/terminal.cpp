@@ -589,6 +589,9 @@ TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
     ::intrflush(stdscr, FALSE);
     ::set_escdelay(escapeDelayMs);
     ::leaveok(stdscr, FALSE);
+    // Curses would put off drawing while keys wait to be read; a screen presented before
+    // a tune or a file access has to be on the terminal while the keys wait.
+    ::typeahead(-1);
     bindWellKnownKeys();
 
     bool colours = ::has_colors();
