@@ -53,6 +53,8 @@ public:
     std::string textAt(int row, int col, int len) const;
     std::string row(int r) const { return textAt(r, 1, screenColumns); }
     const Cell& cellAt(int row, int col) const { return platform.screen.cell(row, col); }
+    // As textAt, of what the display was last shown rather than of the grid.
+    std::string shownAt(int row, int col, int len) const;
     // Names of the tunes played since the last clearTunes(); other strings as they are.
     std::vector<std::string> tunes();
     void clearTunes();
@@ -61,7 +63,7 @@ public:
 
     FakeClock clock;
     HeadlessKeyboard keyboard{clock};
-    NullDisplay display;
+    RecordingDisplay display;
     RecordingSpeaker speaker;
     std::unique_ptr<FileSystem> files;
     RecordingPrinter printer;

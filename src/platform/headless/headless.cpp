@@ -23,6 +23,7 @@ double FakeClock::secondsSinceMidnight() {
 }
 
 void FakeClock::sleep(int ms) {
+    if (onSleep) onSleep();
     std::unique_lock<std::mutex> guard;
     if (lock_) guard = std::unique_lock(*lock_);
     if (stopped_) throw ScriptEnd{};
