@@ -9,55 +9,10 @@
 
 namespace qx0z {
 
-void PresentingClock::sleep(int ms) {
-    platform_.present();
-    clock_.sleep(ms);
-}
-
 void PresentingSpeaker::play(std::string_view musicString) {
     auto parsed = parseMusicString(musicString);
-    if (parsed && parsed->mode == PlayMode::foreground) platform_.present();
-    speaker_.play(musicString);
-}
-
-void PresentingFileSystem::probe(std::string_view dosName) {
-    platform_.present();
-    files_.probe(dosName);
-}
-
-std::string PresentingFileSystem::readFile(std::string_view dosName, std::size_t maxBytes) {
-    platform_.present();
-    return files_.readFile(dosName, maxBytes);
-}
-
-void PresentingFileSystem::writeFile(std::string_view dosName, std::string_view bytes) {
-    platform_.present();
-    files_.writeFile(dosName, bytes);
-}
-
-void PresentingFileSystem::createFile(std::string_view dosName, std::string_view bytes) {
-    platform_.present();
-    files_.createFile(dosName, bytes);
-}
-
-FileSystem::Listing PresentingFileSystem::list(std::string_view pattern) {
-    platform_.present();
-    return files_.list(pattern);
-}
-
-void PresentingPrinter::beginDocument() {
-    platform_.present();
-    printer_.beginDocument();
-}
-
-void PresentingPrinter::write(std::string_view cp437) {
-    platform_.present();
-    printer_.write(cp437);
-}
-
-void PresentingPrinter::endDocument() {
-    platform_.present();
-    printer_.endDocument();
+    bool holds = parsed && parsed->mode == PlayMode::foreground;
+    (holds ? presented() : device_).play(musicString);
 }
 
 void Platform::idle(double seconds) {

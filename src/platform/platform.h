@@ -106,54 +106,56 @@ class Platform;
 // the program for a noticeable time (a pause, a foreground tune, a file or the printer)
 // first sends the screen to the display, so that what was written before it is seen
 // while it lasts, as on a machine whose every write reached the screen at once.
-class PresentingClock : public Clock {
-public:
-    PresentingClock(Platform& platform, Clock& clock) : platform_(platform), clock_(clock) {}
-    double secondsSinceMidnight() override { return clock_.secondsSinceMidnight(); }
-    void sleep(int ms) override;
-    void setTimeOfDay(std::string_view hhmmss) override { clock_.setTimeOfDay(hhmmss); }
+template <class Device>
+class Presenting : public Device {
+protected:
+    Presenting(Platform& platform, Device& device) : device_(device), platform_(platform) {}
+    // The device, once the screen has been sent.
+    Device& presented();
+    Device& device_;
 
 private:
     Platform& platform_;
-    Clock& clock_;
 };
 
-class PresentingSpeaker : public Speaker {
+class PresentingClock : public Presenting<Clock> {
 public:
-    PresentingSpeaker(Platform& platform, Speaker& speaker) : platform_(platform), speaker_(speaker) {}
+    PresentingClock(Platform& platform, Clock& clock) : Presenting(platform, clock) {}
+    double secondsSinceMidnight() override { return device_.secondsSinceMidnight(); }
+    void sleep(int ms) override { presented().sleep(ms); }
+    void setTimeOfDay(std::string_view hhmmss) override { device_.setTimeOfDay(hhmmss); }
+};
+
+class PresentingSpeaker : public Presenting<Speaker> {
+public:
+    PresentingSpeaker(Platform& platform, Speaker& speaker) : Presenting(platform, speaker) {}
     // Only a foreground string holds the caller; a background one is sent as it is, so
     // that a key's tune in the middle of a screen's writes costs no extra drawing.
     void play(std::string_view musicString) override;
-
-private:
-    Platform& platform_;
-    Speaker& speaker_;
 };
 
-class PresentingFileSystem : public FileSystem {
+class PresentingFileSystem : public Presenting<FileSystem> {
 public:
-    PresentingFileSystem(Platform& platform, FileSystem& files) : platform_(platform), files_(files) {}
-    void probe(std::string_view dosName) override;
-    std::string readFile(std::string_view dosName, std::size_t maxBytes) override;
-    void writeFile(std::string_view dosName, std::string_view bytes) override;
-    void createFile(std::string_view dosName, std::string_view bytes) override;
-    Listing list(std::string_view pattern) override;
-
-private:
-    Platform& platform_;
-    FileSystem& files_;
+    PresentingFileSystem(Platform& platform, FileSystem& files) : Presenting(platform, files) {}
+    void probe(std::string_view dosName) override { presented().probe(dosName); }
+    std::string readFile(std::string_view dosName, std::size_t maxBytes) override {
+        return presented().readFile(dosName, maxBytes);
+    }
+    void writeFile(std::string_view dosName, std::string_view bytes) override {
+        presented().writeFile(dosName, bytes);
+    }
+    void createFile(std::string_view dosName, std::string_view bytes) override {
+        presented().createFile(dosName, bytes);
+    }
+    Listing list(std::string_view pattern) override { return presented().list(pattern); }
 };
 
-class PresentingPrinter : public Printer {
+class PresentingPrinter : public Presenting<Printer> {
 public:
-    PresentingPrinter(Platform& platform, Printer& printer) : platform_(platform), printer_(printer) {}
-    void beginDocument() override;
-    void write(std::string_view cp437) override;
-    void endDocument() override;
-
-private:
-    Platform& platform_;
-    Printer& printer_;
+    PresentingPrinter(Platform& platform, Printer& printer) : Presenting(platform, printer) {}
+    void beginDocument() override { presented().beginDocument(); }
+    void write(std::string_view cp437) override { presented().write(cp437); }
+    void endDocument() override { presented().endDocument(); }
 };
 
 // The set of devices, plus the screen grid they share. Built by main() or a test.
@@ -227,5 +229,11 @@ private:
     std::uint64_t statusPresented_ = 0;
     std::string lookahead_;
 };
+
+template <class Device>
+Device& Presenting<Device>::presented() {
+    platform_.present();
+    return device_;
+}
 
 }  // namespace qx0z
