@@ -254,8 +254,10 @@ void drawPanelFoot(System& sys) {
 void writeRunningTime(ParametersEditor& ed) { writeAt(ed.sys, timeRow, timeCol, ed.sys.platform.timeOfDay()); }
 
 void idleUnderRunningTime(ParametersEditor& ed) {
-    if (ed.clockBeingSet) return idle(ed.sys);
-    idle(ed.sys, secondsToNext(ed.sys.platform.clock.secondsSinceMidnight(), 1));
+    if (ed.clockBeingSet)
+        idle(ed.sys);
+    else
+        idle(ed.sys, secondsToNext(ed.sys.platform.clock.secondsSinceMidnight(), 1));
 }
 
 void showBonusTotal(ParametersEditor& ed) {

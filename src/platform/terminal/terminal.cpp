@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cassert>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdint>
@@ -128,8 +129,10 @@ int signalWakeFd = -1;  // opened while the session starts
 
 void wakeFromHandler() {
     if (signalWakeFd < 0) return;
+    int savedErrno = errno;  // the interrupted code may be about to read it
     std::uint64_t one = 1;
     [[maybe_unused]] auto put = ::write(signalWakeFd, &one, sizeof one);
+    errno = savedErrno;
 }
 
 void onWindowChange(int) {
