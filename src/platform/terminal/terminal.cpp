@@ -41,7 +41,9 @@ using terminal::ColourDepth;
 
 constexpr int escapeDelayMs = 25;  // Esc alone arrives this late; sequences are faster
 // A loop that polls after every step (the sort) asks far more often than keys can come;
-// an empty answer younger than this is given again without asking the terminal.
+// an empty answer younger than this is given again without asking the terminal. Only
+// empty answers are reused, and a wait for input forgets them, so the key that ends a
+// wait is read at once; a key that comes while the sort runs is seen within this time.
 constexpr long pollReuseNs = 1'000'000;
 const char* const enlargeRequest = "Please enlarge the terminal to 40 x 25";
 
