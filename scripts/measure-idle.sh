@@ -33,7 +33,13 @@ cpu_and_switches() {
   echo "$total $switches"
 }
 
-# measure KEY TITLE: the program's CPU and wake-ups over $seconds on the screen it shows.
+# The targets of a screen that waits for a key with nothing of its own to draw often
+# (the band/mode screen draws its blink and has none).
+max_cpu_percent=0.05
+max_wakeups=5
+
+# measure KEY TITLE [none]: the program's CPU and wake-ups over $seconds on the screen
+# it shows, against the targets unless the third argument is "none".
 measure() {
   [[ ",$screens," == *",$1,"* ]] || return 0
   local ns0 sw0 ns1 sw1 wall0 wall1
@@ -43,8 +49,11 @@ measure() {
   read -r ns1 sw1 < <(cpu_and_switches "$pid")
   wall1=$EPOCHREALTIME
   awk -v what="$2" -v n=$((ns1 - ns0)) -v s=$((sw1 - sw0)) -v w0="$wall0" -v w1="$wall1" \
-    'BEGIN { printf "idle at %-22s %.4f %% of one core, %.2f wake-ups a second over %.1f s (%.2f ms on the CPU, %d wake-ups)\n",
-             what ":", 100 * n / 1e9 / (w1 - w0), s / (w1 - w0), w1 - w0, n / 1e6, s }'
+    -v targets="${3:-}" -v cpu="$max_cpu_percent" -v wakeups="$max_wakeups" \
+    'BEGIN { p = 100 * n / 1e9 / (w1 - w0); r = s / (w1 - w0)
+             verdict = targets == "none" ? "" : (p < cpu && r <= wakeups ? "  within the targets" : "  OVER THE TARGETS")
+             printf "idle at %-22s %.4f %% of one core, %.2f wake-ups a second over %.1f s (%.2f ms on the CPU, %d wake-ups)%s\n",
+               what ":", p, r, w1 - w0, n / 1e6, s, verdict }'
 }
 
 e2e_run idle 40 25 tmux-256color "$binary" "${options[@]}"
@@ -60,7 +69,7 @@ pid=$(e2e_pid idle)
 measure menu "MAIN MENU"
 
 e2e_keys idle 1
-e2e_wait_for idle "PARAMETERS"
+e2e_wait_for idle "enter your"
 measure params "PARAMETERS"
 e2e_keys idle Escape
 e2e_wait_for idle "║     MAIN MENU     ║"
@@ -87,4 +96,4 @@ measure log "LOG screen"
 
 e2e_keys idle F2
 e2e_wait_for idle "SELECT BAND/MODE"
-measure bandmode "SELECT BAND/MODE"
+measure bandmode "SELECT BAND/MODE" none
