@@ -66,6 +66,7 @@ void loadFullLog(benchmark::State& state) {
         std::string bytes = files->readFile("DAY1.FDD", defaultTextStorage + 1);
         std::optional<std::string_view> line = logFileLine(bytes);
         std::optional<LogHeaderValues> header = parseLogHeader(*line, 5);
+        if (!holdsWholeRecords(*line)) state.SkipWithError("the records are not whole");
         QsoLog log = logFromLoadedLine(LogText(*line), header->bandModeCounts);
         benchmark::DoNotOptimize(log);
         if (log.qsoTotal != full.qsoTotal) state.SkipWithError("the log did not come back");

@@ -1,5 +1,6 @@
-// Arbitrary bytes as a log file: the file reader, the header parse, and every reader of
-// the log text over whatever the file brings, whether or not it passes as a log.
+// Arbitrary bytes as a log file: the file reader, the header parse, the check of the
+// records, and every reader of the log text over whatever the file brings, whether or
+// not it passes as a log.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -51,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readEverything(text, call.empty() ? "K9XYZ" : call);
 
     std::optional<LogHeaderValues> header = parseLogHeader(text, 5);
-    if (!header) return 0;
+    // What the load dialog takes: a header and whole records, which cover the text.
+    if (!header || !holdsWholeRecords(text)) return 0;
+    check(LOG_HEADER_LENGTH + recordCount(text) * QSO_RECORD_LENGTH == text.size());
     QsoLog log = logFromLoadedLine(text, header->bandModeCounts);
 
     // The header built from the values it gave reads back as the same values, and the
@@ -68,5 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     recomputeQsoTotal(log);
     if (appendQsoRecord(log, "K9XYZ", "23:59:59", UINT32_MAX)) countQso(log);
     readEverything(log.logText, "K9XYZ");
+    // What it saves loads again.
+    check(holdsWholeRecords(rebuilt) && holdsWholeRecords(log.logText));
     return 0;
 }

@@ -238,8 +238,16 @@ TEST_F(FileDialogs, EveryFailedLoadShowsItsMessageAndKeepsTheLog) {
 }
 
 TEST_F(FileDialogs, AFileThatIsNoLogIsRefusedAndTheLogStays) {
-    for (const std::string& bytes :
-         {std::string(196, 'x') + "QX0Z\r\n\x1a", std::string("\r\n\x1a"), std::string(150, 'x') + "qx0z"}) {
+    const std::string header = makeEmptyLogText();
+    const std::string record = "E>K9XYZ<xxxx1xxx1407";
+    for (const std::string& bytes : {
+             std::string(196, 'x') + "QX0Z\r\n\x1a",
+             std::string("\r\n\x1a"),
+             std::string(150, 'x') + "qx0z",
+             header + record + record.substr(0, 6) + "\r\n\x1a",  // cut inside the second record: 229 bytes
+             header + record + record.substr(0, 9),                // cut, without the line end
+             header + "EE>K9XYZ<xxx1xxx1407\r\n\x1a",             // whole, but out of step
+         }) {
         SCOPED_TRACE(bytes.size());
         folder.put("DAY1.FDD", bytes);
         Harness& h = harness();

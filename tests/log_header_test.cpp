@@ -219,5 +219,31 @@ TEST(LogFile, TheLineEndsAtTheFirstCarriageReturnOrEndMark) {
     }
 }
 
+TEST(LogFile, OnlyWholeRecordsWithTheirMarkerInPlaceFollowTheHeader) {
+    const std::string header = makeEmptyLogText();
+    const std::string record = "E>K9XYZ<xxxx1xxx1407";
+    const std::string record2 = "M>W1AW<xxxxx2xxx1409";
+    struct Case {
+        std::string what;
+        std::string line;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"the header alone", header, true},
+        {"two records", header + record + record2, true},
+        {"a call of nine", header + "A>DL1ABC/P9<3xxx0001", true},
+        {"one and a half records", header + record + record2.substr(0, 10), false},
+        {"one character short", header + record + record2.substr(0, 19), false},
+        {"one character over", header + record + "x", false},
+        {"the marker one place late", header + "EE>K9XYZ<xxx1xxx1407", false},
+        {"the marker missing in the second", header + record + "M<W1AW<xxxxx2xxx1409", false},
+        {"shorter than a header", header.substr(0, 199), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(holdsWholeRecords(c.line), c.whole);
+    }
+}
+
 }  // namespace
 }  // namespace qx0z

@@ -3,7 +3,10 @@
 #include "platform/posix/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +26,21 @@ int codeOf(F&& call) {
         return e.code();
     }
     return 0;
+}
+
+// As codeOf, but in a child process, so that a call that blocks fails the case instead of
+// holding up the test: -1 when the call had not returned within a few seconds.
+template <typename F>
+int codeWithoutBlocking(F&& call) {
+    constexpr unsigned limitSeconds = 5;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(limitSeconds);
+        ::_exit(codeOf(call));
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class PosixFiles : public ::testing::Test {
@@ -166,6 +184,40 @@ TEST_F(PosixFiles, ListingShowsEveryCaseOfTheExtensionLikeDos) {
     EXPECT_EQ(listing.directory, "C:\\SUB");
     EXPECT_EQ(listing.names, std::vector<std::string>{"DAY2    .FDD"});
     EXPECT_EQ(codeOf([&] { files->list("*.TXT2"); }), fileNotFound);
+}
+
+// A FIFO without a writer would hold a reader's open() for good, and a device or socket
+// is no log either: each is refused at once, as a folder is, and left where it is.
+TEST_F(PosixFiles, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(folder.pathOf("PIPE.FDD").c_str(), 0600), 0);
+    std::filesystem::create_symlink("PIPE.FDD", folder.pathOf("LINK.FDD"));
+    std::filesystem::create_symlink("/dev/null", folder.pathOf("NULL.FDD"));
+    int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string socketPath = folder.pathOf("sock.fdd");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+
+    for (std::string name : {"PIPE.FDD", "LINK.FDD", "NULL.FDD", "SOCK.FDD", "FOLDER.FDD"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(codeWithoutBlocking([&] { files->readFile(name, 1000); }), pathFileAccessError);
+        EXPECT_EQ(codeWithoutBlocking([&] { files->probe(name); }), pathFileAccessError);
+        EXPECT_EQ(codeWithoutBlocking([&] { files->writeFile(name, "log"); }), pathFileAccessError);
+        // A new file never takes a name in use: the rescue moves on to its next number.
+        EXPECT_EQ(codeWithoutBlocking([&] { files->createFile(name, "log"); }), fileAlreadyExists);
+    }
+    ::close(listener);
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.pathOf("PIPE.FDD").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat(folder.pathOf("sock.fdd").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"FOLDER.FDD", "LINK.FDD", "NULL.FDD", "PIPE.FDD", "day1.fdd",
+                                                        "sock.fdd", "sub"}));
 }
 
 TEST(PosixErrors, ErrnoValuesMapToTheirCodes) {

@@ -1,5 +1,6 @@
 // The rescue file written when the terminal goes away.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/rescue.h"
 #include "harness.h"
@@ -21,16 +22,18 @@ TEST(Rescue, OnlyALogWithWorkInItIsWorthKeeping) {
 TEST(Rescue, TakesTheFirstFreeNameAndNeverReplacesAFile) {
     TempFolder folder;
     folder.put("rescue01.fdd", "someone else's");  // names compare without regard to case
+    // Nobody reads this FIFO: writing into it would hold the program on its way out.
+    ASSERT_EQ(::mkfifo(folder.pathOf("RESCUE02.FDD").c_str(), 0600), 0);
     Harness h(onDisk(folder));
     h.sys.stationParameters.ownCall = "N0CALL";
     ASSERT_TRUE(appendQsoRecord(h.sys.log, "K9XYZ", "14:07:00", freeTextSpace(h.sys)));
     countQso(h.sys.log);
 
-    EXPECT_EQ(writeRescueFile(h.sys), "RESCUE02.FDD");
     EXPECT_EQ(writeRescueFile(h.sys), "RESCUE03.FDD");
+    EXPECT_EQ(writeRescueFile(h.sys), "RESCUE04.FDD");
     EXPECT_EQ(folder.bytesOf("rescue01.fdd"), "someone else's");
 
-    auto bytes = folder.bytesOf("RESCUE02.FDD");
+    auto bytes = folder.bytesOf("RESCUE03.FDD");
     ASSERT_TRUE(bytes);
     ASSERT_EQ(bytes->size(), 223u);
     EXPECT_EQ(bytes->substr(0, 9), "N0CALLxxx");

@@ -2,8 +2,8 @@
 // handlers.
 #include <gtest/gtest.h>
 
-#include "app/error_reports.h"
 #include "harness.h"
+#include "ui/error_reports.h"
 #include "ui/screen.h"
 
 namespace qx0z::test {

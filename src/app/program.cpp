@@ -1,13 +1,13 @@
 // Start-up and the dispatcher loop that every screen returns to.
 #include "app/app.h"
 
-#include "app/error_reports.h"
 #include "files/file_dialogs.h"
 #include "logging/log_screen.h"
 #include "options/log_options.h"
 #include "params/parameters_screen.h"
 #include "platform/platform_error.h"
 #include "print/print_log.h"
+#include "ui/error_reports.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/error_reports.h"
+#include "ui/error_reports.h"
 #include "ui/system.h"
 
 namespace qx0z {

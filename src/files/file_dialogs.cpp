@@ -44,7 +44,7 @@ bool confirmLoad(System& sys) {
     return enterOrEsc(sys);
 }
 
-// The line read is not a log: the box over the dialog, until a key.
+// The line read is not a log, or its records are cut: the box over the dialog, until a key.
 void showCorruptFileMessage(System& sys) {
     playTune(sys, Tune::keyRejected);
     playTune(sys, Tune::keyRejected);
@@ -100,7 +100,7 @@ LoadResult loadLogFile(System& sys, const std::string& name) {
         return LoadResult::failed;
     }
     std::optional<LogHeaderValues> header = parseLogHeader(*line, sys.stationParameters.powerMultiplier);
-    if (!header) {
+    if (!header || !holdsWholeRecords(*line)) {
         showCorruptFileMessage(sys);
         return LoadResult::notALog;
     }

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/error_reports.h"
 #include "platform/cp437.h"
+#include "ui/error_reports.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"
 

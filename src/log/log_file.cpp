@@ -1,6 +1,8 @@
 // Writing and reading the one line of a log file.
 #include "log/log_file.h"
 
+#include "log/log_text.h"
+
 namespace qx0z {
 
 std::string logFileBytes(std::string_view text) {
@@ -18,6 +20,16 @@ std::optional<std::string_view> logFileLine(std::string_view bytes) {
     if (end == std::string_view::npos) end = bytes.size();
     if (end == 0 && (bytes.empty() || bytes[0] == endOfFileMark)) return std::nullopt;
     return bytes.substr(0, end);
+}
+
+bool holdsWholeRecords(std::string_view line) {
+    constexpr std::size_t callMarkerOffset = 1;  // after the band/mode code
+    if (line.size() < LOG_HEADER_LENGTH) return false;
+    std::string_view records = line.substr(LOG_HEADER_LENGTH);
+    if (records.size() % QSO_RECORD_LENGTH != 0) return false;
+    for (std::size_t at = 0; at < records.size(); at += QSO_RECORD_LENGTH)
+        if (records[at + callMarkerOffset] != '>') return false;
+    return true;
 }
 
 }  // namespace qx0z

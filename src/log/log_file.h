@@ -1,5 +1,6 @@
 // The bytes of a log file: the whole log text as one line, CR LF, and the end-of-file
-// mark 26. Reading takes the one line back out of whatever a file holds.
+// mark 26. Reading takes the one line back out of whatever a file holds and checks that
+// its records are whole.
 #pragma once
 
 #include <optional>
@@ -18,5 +19,10 @@ std::string logFileBytes(std::string_view text);
 // CR comes first. Nothing when not one byte comes before the end or the mark: such a
 // file cannot be read at all. A file that begins with CR holds an empty line.
 std::optional<std::string_view> logFileLine(std::string_view bytes);
+
+// Whether everything after the 200-character header is whole 20-character QSO records,
+// each with its ">" as its second character. A file cut inside a record would read every
+// record after the cut out of step. The program's own files always pass.
+bool holdsWholeRecords(std::string_view line);
 
 }  // namespace qx0z

@@ -2,11 +2,11 @@
 // print copy with its abort key, and the printer handler around it all.
 #include "print/print_log.h"
 
-#include "app/error_reports.h"
 #include "platform/cp437.h"
 #include "platform/platform_error.h"
 #include "print/print_document.h"
 #include "ui/arrow_menu.h"
+#include "ui/error_reports.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/tunes.h"

@@ -6,9 +6,7 @@ binary=${1:?usage: rescue.sh QX0Z_BINARY}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 source "$(dirname "$0")/lib/tmux.bash"
 e2e_init
-work="$E2E_DIR/field"
-mkdir -p "$work"
-cd "$work"
+e2e_enter_field
 
 start() {
   e2e_run "$1" 40 25 tmux-256color "$binary" --audio=none

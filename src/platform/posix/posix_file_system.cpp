@@ -22,8 +22,14 @@ struct ErrnoCode {
     int code;
 };
 
+// Not an errno: a FIFO, device, socket or folder where a log file should be. Such a file
+// is refused before anything waits on it (a FIFO without a writer blocks a reader's
+// open for good).
+constexpr int notARegularFile = -1;
+
 // ENOENT means the file; a missing folder is found by the name resolution itself (76).
 const ErrnoCode errnoCodes[] = {
+    {notARegularFile, pathFileAccessError},
     {ENOENT, fileNotFound},
     {ENOTDIR, pathNotFound},
     {ENAMETOOLONG, badFileName},
@@ -57,6 +63,7 @@ const ErrnoCode errnoCodes[] = {
 
 [[noreturn]] void fail(int code) { throw PlatformError(code); }
 [[noreturn]] void failErrno() { fail(platformErrorForErrno(errno)); }
+[[noreturn]] void failNotRegular() { fail(platformErrorForErrno(notARegularFile)); }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -221,7 +228,7 @@ private:
         bool replacing = ::stat(target.c_str(), &old) == 0;
         if (replacing && !replace) fail(fileAlreadyExists);
         if (replacing) {
-            if (S_ISDIR(old.st_mode)) fail(pathFileAccessError);
+            if (!S_ISREG(old.st_mode)) failNotRegular();
             if (::access(target.c_str(), W_OK) != 0) failErrno();
         }
 
@@ -314,15 +321,20 @@ private:
         fail(deviceUnavailable);
     }
 
+    // The kind is looked at before the open (a socket cannot be opened at all) and again
+    // on what was opened, without waiting, in case the name changed hands in between.
     int openForReading(std::string_view dosName) {
         Place place = resolve(dosName);
         if (place.entry.empty()) fail(fileNotFound);
-        int fd = ::open((place.folder + "/" + place.entry).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) failErrno();
+        const std::string path = place.folder + "/" + place.entry;
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        if (::stat(path.c_str(), &st) != 0) failErrno();
+        if (!S_ISREG(st.st_mode)) failNotRegular();
+        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) failErrno();
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
-            fail(pathFileAccessError);
+            failNotRegular();
         }
         return fd;
     }

@@ -22,6 +22,14 @@ EOF
   trap e2e_cleanup EXIT
 }
 
+# e2e_enter_field: a fresh folder to start the program in, $E2E_DIR/field, made the
+# current directory `work`; whatever the program writes there goes with the test.
+e2e_enter_field() {
+  work="$E2E_DIR/field"
+  mkdir -p "$work"
+  cd "$work"
+}
+
 e2e_cleanup() {
   tmux -S "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
   rm -rf "$E2E_DIR"

@@ -1,5 +1,5 @@
 // The message tables of the error handlers and the SYSTEM ERROR screen.
-#include "app/error_reports.h"
+#include "ui/error_reports.h"
 
 #include <initializer_list>
 
