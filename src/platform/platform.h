@@ -105,7 +105,9 @@ class Platform;
 // The devices as the program sees them through the platform: each call that can hold
 // the program for a noticeable time (a pause, a foreground tune, a file or the printer)
 // first sends the screen to the display, so that what was written before it is seen
-// while it lasts, as on a machine whose every write reached the screen at once.
+// while it lasts, as on a machine whose every write reached the screen at once. Each
+// forwards every virtual of its device, those with a body of their own too (createFile):
+// one left out would run the plain body instead of the device's.
 template <class Device>
 class Presenting : public Device {
 protected:
