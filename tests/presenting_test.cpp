@@ -107,5 +107,37 @@ TEST(Presenting, TheScreenIsShownBeforeTheProgramIsHeld) {
     }
 }
 
+// Names each call that reaches it.
+class CallLog : public FileSystem {
+public:
+    std::vector<std::string> calls;
+    void probe(std::string_view) override { calls.emplace_back("probe"); }
+    std::string readFile(std::string_view, std::size_t) override {
+        calls.emplace_back("readFile");
+        return {};
+    }
+    void writeFile(std::string_view, std::string_view) override { calls.emplace_back("writeFile"); }
+    void createFile(std::string_view, std::string_view) override { calls.emplace_back("createFile"); }
+    Listing list(std::string_view) override {
+        calls.emplace_back("list");
+        return {};
+    }
+};
+
+// The platform's file system hands each call to the device as it is: a new file made in
+// one step stays one step, never a probe and a write with room for another in between.
+TEST(Presenting, EachFileCallReachesTheDeviceAsItIs) {
+    auto files = std::make_unique<CallLog>();
+    CallLog& device = *files;
+    Harness h(std::move(files));
+    FileSystem& seen = h.platform.files;
+    seen.probe("A");
+    seen.readFile("A", 1);
+    seen.writeFile("A", "x");
+    seen.createFile("A", "x");
+    seen.list("*.FDD");
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"probe", "readFile", "writeFile", "createFile", "list"}));
+}
+
 }  // namespace
 }  // namespace qx0z::test
