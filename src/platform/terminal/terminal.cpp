@@ -302,6 +302,11 @@ public:
         draw();
     }
 
+    // The terminal is the shell's again, and nothing more is drawn: a hang-up hook that
+    // writes the rescue file presents before the file access, and a drawing then would
+    // take the terminal over once more.
+    void giveBack() { givenBack_ = true; }
+
     // After a resize, or whenever the terminal may no longer show what was sent.
     void redrawAll() {
         valid_ = false;
@@ -374,6 +379,7 @@ private:
     }
 
     void draw() {
+        if (givenBack_) return;
         followResize();
         int rows = ::getmaxy(stdscr);
         int cols = ::getmaxx(stdscr);
@@ -416,6 +422,7 @@ private:
     bool cursorShown_ = true;  // as curses starts; the first draw settles it
     int top_ = -1, left_ = -1;
     int border_ = -1;
+    bool givenBack_ = false;
 };
 
 }  // namespace
@@ -527,6 +534,7 @@ struct TerminalSession::Impl {
     void restore() {
         if (!active) return;
         rawRestore.armed = 0;
+        display.giveBack();
         ::endwin();
         active = false;
     }
