@@ -113,9 +113,32 @@ press Enter
 see "D U P E"
 capture log-dupe
 
-# Out the way an operator leaves: drop the check, LOG OPTIONS, MAIN MENU, EXIT TO DOS.
+# For the sample summary: the EMERGENCY PWR claim on PARAMETERS, then the log saved as
+# TOUR.FDD from the LOG screen.
 press Escape
 see "R E A D Y"
+press F3
+see "LOG OPTIONS"
+press 6
+see "7 EXIT TO DOS"
+press 1
+see "F1·update/exit"
+press Down 6
+see "Y or N"
+press Y
+e2e_wait_for "$pane" "EMERGENCY PWR··Y"
+press F1
+see "7 EXIT TO DOS"
+press 3
+see "R E A D Y"
+press F1
+see "SAVE FILE"
+press TOUR
+e2e_wait_for "$pane" "FILENAME: TOUR"
+press Enter
+see "R E A D Y"
+
+# Out the way an operator leaves: LOG OPTIONS, MAIN MENU, EXIT TO DOS.
 press F3
 see "LOG OPTIONS"
 press 6
@@ -125,6 +148,7 @@ see "F10·EXIT TO DOS"
 press F10
 status=$(e2e_status "$pane")
 [ "$status" = 0 ] || { e2e_dump "$pane"; e2e_fail "qx0z ended with status $status"; }
+"$binary" --summary=TOUR.FDD >"$captures/summary"
 
 # Each capture replaces what stands between its markers, inside a text fence.
 target="$E2E_DIR/README.md"

@@ -1,12 +1,15 @@
 // qx0z: builds the terminal platform from the command line and runs the program.
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "app/log_commands.h"
 #include "app/rescue.h"
+#include "files/file_dialogs.h"
 #include "platform/devices.h"
 #include "platform/options.h"
 #include "platform/terminal/terminal.h"
@@ -33,6 +36,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::size_t textStorage = options.textStorage ? options.textStorage : defaultTextStorage;
+    if (!options.summaryFile.empty())
+        return printEntrySummary(options.summaryFile, options.json, textStorage, std::cout, std::cerr);
+    if (!options.checkFile.empty()) return checkLogFile(options.checkFile, textStorage, std::cout, std::cerr);
+    std::optional<std::string> logName;
+    if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile))) {
+        std::fprintf(stderr,
+                     "qx0z: LOAD FILE takes no log named '%s': up to 22 letters, digits, ':' and '\\',\n"
+                     "with or without .FDD\n",
+                     options.logFile.c_str());
+        return 2;
+    }
+
     auto speaker = makeSpeaker(options);
     auto files = makeFileSystem(options);
     auto printer = makePrinter(options);
@@ -44,7 +60,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
-                      options.textStorage ? options.textStorage : defaultTextStorage);
+                      static_cast<std::uint32_t>(textStorage));
     System sys(platform);
     // Closing the window or shutting down must not lose the log. The hook runs on this
     // thread between keys, after the terminal has been given back.
@@ -57,7 +73,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
     startUp(sys);
-    runProgram(sys);
+    runProgram(sys, logName ? openLogAtStart(sys, *logName) : Next::mainMenu);
     terminal->leave(platform.screen);
     return 0;
 }

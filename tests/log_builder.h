@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "log/log_header.h"
 #include "log/log_text.h"
 
 namespace qx0z::test {
@@ -25,6 +26,22 @@ inline QsoLog logAt(const std::vector<std::string>& times) {
     return log;
 }
 
+// A call of its own for every number that the LOG screen's format check takes: K, a
+// digit, three letters.
+inline std::string callNumbered(int i) {
+    std::string call = "K" + std::to_string(i % 10);
+    for (int n = i / 10, k = 0; k < 3; ++k, n /= 26) call += static_cast<char>('A' + n % 26);
+    return call;
+}
+
+// As logAt, with calls that the format check takes.
+inline QsoLog wellFormedLogAt(const std::vector<std::string>& times) {
+    QsoLog log;
+    log.logText = makeEmptyLogText();
+    for (std::size_t i = 0; i < times.size(); ++i) addQso(log, 'H', callNumbered(static_cast<int>(i) + 1), times[i]);
+    return log;
+}
+
 // Five QSOs on five band/modes, 10:01 to 10:05, calls of every length up to nine.
 inline QsoLog fiveQsos() {
     QsoLog log;
@@ -35,6 +52,12 @@ inline QsoLog fiveQsos() {
     addQso(log, 'O', "KA4DDDDDD", "1004");
     addQso(log, 'P', "W5E", "1005");
     return log;
+}
+
+// The text of `log` as a save writes it: the header filled from `params` and the counters.
+inline LogText savedText(QsoLog log, const StationParameters& params) {
+    buildLogHeader(log.logText, params, log.bandModeCounts);
+    return log.logText;
 }
 
 // `count` QSOs at the same time.

@@ -24,9 +24,35 @@ TEST(Options, ParsesEachOption) {
 
 TEST(Options, RefusesWhatItCannotRead) {
     for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k",
-                            "--text-storage=0", "--drive=A", "--printer="}) {
+                            "--text-storage=0", "--drive=A", "--printer=", "--summary=", "--check=",
+                            "--format=xml"}) {
         SCOPED_TRACE(arg);
         EXPECT_NE(parseOptions({arg}).error, "");
+    }
+}
+
+TEST(Options, ALogFileASummaryOrACheck) {
+    ParsedOptions named = parseOptions({"--audio=none", "DAY1"});
+    EXPECT_EQ(named.error, "");
+    EXPECT_EQ(named.options.logFile, "DAY1");
+    ParsedOptions summary = parseOptions({"--format=json", "--summary=logs/FD.FDD"});
+    EXPECT_EQ(summary.error, "");
+    EXPECT_EQ(summary.options.summaryFile, "logs/FD.FDD");
+    EXPECT_TRUE(summary.options.json);
+    EXPECT_FALSE(parseOptions({"--summary=FD.FDD", "--format=text"}).options.json);
+    EXPECT_EQ(parseOptions({"--check=-odd name.FDD"}).options.checkFile, "-odd name.FDD");
+
+    // The uses go one at a time, and --format only with the summary.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"DAY1", "DAY2"},
+             {"--summary=A.FDD", "--check=A.FDD"},
+             {"--format=json"},
+             {"--check=A.FDD", "--format=json"},
+             {"DAY1", "--summary=A.FDD"},
+             {"--check=A.FDD", "DAY1"},
+         }) {
+        SCOPED_TRACE(args.front() + " " + args.back());
+        EXPECT_NE(parseOptions(args).error, "");
     }
 }
 
@@ -50,7 +76,8 @@ BinaryRun runBinary(const std::string& args) {
 TEST(Binary, HelpVersionAndUnknownOption) {
     BinaryRun help = runBinary("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--audio", "--printer", "--text-storage", "--drive", "--help", "--version"})
+    for (const char* option : {"LOGFILE", "--audio", "--printer", "--text-storage", "--drive", "--summary",
+                               "--format=json", "--check", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     BinaryRun version = runBinary("--version");
@@ -60,6 +87,10 @@ TEST(Binary, HelpVersionAndUnknownOption) {
     BinaryRun unknown = runBinary("--frobnicate");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.out.find("unknown option '--frobnicate'"), std::string::npos);
+
+    BinaryRun badName = runBinary("FIELD-DAY.FDD");
+    EXPECT_EQ(badName.status, 2);
+    EXPECT_NE(badName.out.find("LOAD FILE takes no log named 'FIELD-DAY.FDD'"), std::string::npos);
 }
 
 }  // namespace

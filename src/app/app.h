@@ -1,6 +1,8 @@
 // The main program: start-up, the dispatcher loop and the screens of the main menu level.
 #pragma once
 
+#include <string>
+
 #include "ui/next.h"
 #include "ui/system.h"
 
@@ -14,6 +16,9 @@ Next runScreen(Next screen, System& sys);
 // platform failure that no screen handles shows the SYSTEM ERROR report and continues
 // at the main menu.
 void runProgram(System& sys, Next first = Next::mainMenu);
+// After the start-up: LOAD FILE of the log `name` (a name the dialog takes), as the
+// command line asks; says where the program goes on.
+Next openLogAtStart(System& sys, const std::string& name);
 
 Next runMainMenu(System& sys);
 Next runDisplayMenu(System& sys);

@@ -46,16 +46,29 @@ Next runScreen(Next screen, System& sys) {
     return Next::mainMenu;
 }
 
+namespace {
+
+// The general handler: a platform failure that no screen handles shows the SYSTEM ERROR
+// report and continues at the main menu.
+template <typename Step>
+Next underGeneralHandler(System& sys, Step step) {
+    try {
+        return step();
+    } catch (const PlatformError& failure) {
+        showSystemErrorScreen(sys, failure.code(), Handler::general);
+        return Next::mainMenu;
+    }
+}
+
+}  // namespace
+
 void runProgram(System& sys, Next first) {
     Next next = first;
-    while (next != Next::quit) {
-        try {
-            next = runScreen(next, sys);
-        } catch (const PlatformError& failure) {
-            showSystemErrorScreen(sys, failure.code(), Handler::general);
-            next = Next::mainMenu;
-        }
-    }
+    while (next != Next::quit) next = underGeneralHandler(sys, [&] { return runScreen(next, sys); });
+}
+
+Next openLogAtStart(System& sys, const std::string& name) {
+    return underGeneralHandler(sys, [&] { return loadNamedLog(sys, name); });
 }
 
 }  // namespace qx0z

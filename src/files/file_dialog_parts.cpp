@@ -33,8 +33,6 @@ constexpr std::string_view panelDivider = "├───────────�
 constexpr std::string_view blank32 = "                                ";
 constexpr std::string_view blank40 = "                                        ";
 
-bool isNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' || c == '\\'; }
-
 // The name field's colours: pair5's foreground on pair2's background.
 void writeField(System& sys, std::string_view text) {
     setMixedColours(sys, pair5, pair2);
@@ -58,6 +56,8 @@ BannerLines linesOf(Banner banner) {
 }
 
 }  // namespace
+
+bool isNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' || c == '\\'; }
 
 void drawFileDialog(System& sys, const DialogLook& look, const std::string& name, bool clear) {
     if (clear) clearScreen(sys, pair1);

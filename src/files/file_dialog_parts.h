@@ -13,6 +13,9 @@ namespace qx0z {
 
 inline constexpr std::size_t maxFileNameLength = 22;
 
+// A character the name field takes (after upper-casing): A to Z, 0 to 9, ":" and "\".
+bool isNameCharacter(char c);
+
 // The lines in which the two dialogs differ.
 struct DialogLook {
     std::string_view titleRow;   // row 8, column 3

@@ -67,11 +67,11 @@ void showCorruptFileMessage(System& sys) {
     playTune(sys, Tune::acknowledge);
 }
 
-enum class LoadResult { loaded, failed, notALog };
-
 // Reads and checks the whole file before anything in memory changes, so a failure of any
-// kind leaves the log, the parameters and the counters as they were.
-LoadResult loadLogFile(System& sys, const std::string& name) {
+// kind leaves the log, the parameters and the counters as they were. False after a
+// failure, reported and with the dialog ready for more editing. With `confirmLoaded` a
+// loaded file is announced in the panel until a key; without it the load ends at once.
+bool loadLogFile(System& sys, const std::string& name, bool confirmLoaded) {
     playTune(sys, Tune::keyAccepted);
     blankPanel(sys);
     drawBanner(sys, Banner::checkingDisk);
@@ -85,7 +85,7 @@ LoadResult loadLogFile(System& sys, const std::string& name) {
         bytes = sys.platform.files.readFile(fileNameOf(name), room + 1);
     } catch (const PlatformError& failure) {
         showDialogError(sys, loadDialogLook, failure.code());
-        return LoadResult::failed;
+        return false;
     }
 
     blankMessageRows(sys);
@@ -93,21 +93,21 @@ LoadResult loadLogFile(System& sys, const std::string& name) {
     blankPanel(sys);
     drawBanner(sys, Banner::loadingFile);
 
-    std::optional<std::string_view> line = logFileLine(bytes);
-    int failure = !line ? inputPastEnd : line->size() > room ? outOfTextStorage : 0;
-    if (failure != 0) {
-        showDialogError(sys, loadDialogLook, failure);
-        return LoadResult::failed;
-    }
-    std::optional<LogHeaderValues> header = parseLogHeader(*line, sys.stationParameters.powerMultiplier);
-    if (!header || !holdsWholeRecords(*line)) {
+    LogFileRead read = readLogFileBytes(bytes, room, sys.stationParameters.powerMultiplier);
+    switch (read.problem) {
+    case LogFileRead::Problem::none: break;
+    case LogFileRead::Problem::nothingToRead: showDialogError(sys, loadDialogLook, inputPastEnd); return false;
+    case LogFileRead::Problem::tooBig: showDialogError(sys, loadDialogLook, outOfTextStorage); return false;
+    case LogFileRead::Problem::notALog:
         showCorruptFileMessage(sys);
-        return LoadResult::notALog;
+        drawFileDialog(sys, loadDialogLook, name, true);
+        return false;
     }
-    sys.log = logFromLoadedLine(LogText(*line), header->bandModeCounts);
-    sys.stationParameters = header->stationParameters;
+    sys.log = logFromLoadedLine(LogText(read.line), read.header.bandModeCounts);
+    sys.stationParameters = read.header.stationParameters;
     sys.lastFileName = name;
     playTune(sys, Tune::success);
+    if (!confirmLoaded) return true;
 
     setColours(sys, pair3);
     writeAt(sys, 5, 1, std::string(39, ' '));
@@ -118,7 +118,7 @@ LoadResult loadLogFile(System& sys, const std::string& name) {
     writeAt(sys, 16, 5, "     Strike any key to exit     ");
     waitForKey(sys);
     playTune(sys, Tune::keyAccepted);
-    return LoadResult::loaded;
+    return true;
 }
 
 bool confirmOverwrite(System& sys) {
@@ -189,11 +189,8 @@ bool saveLogFile(System& sys, const std::string& name) {
     return writeLogFile(sys, name);
 }
 
-}  // namespace
-
-Next runLoadDialog(System& sys) {
-    std::string name = sys.lastFileName.substr(0, maxFileNameLength);
-    drawFileDialog(sys, loadDialogLook, name, true);
+// The dialog's editor loop, on a drawn dialog, until a load or Esc.
+Next editAndLoad(System& sys, std::string name) {
     for (;;) {
         switch (runFileNameEditor(sys, name)) {
         case EditorExit::escape: return Next::mainMenu;
@@ -207,14 +204,35 @@ Next runLoadDialog(System& sys) {
                 drawFileDialog(sys, loadDialogLook, name, false);
                 break;
             }
-            switch (loadLogFile(sys, name)) {
-            case LoadResult::loaded: return Next::mainMenu;
-            case LoadResult::notALog: drawFileDialog(sys, loadDialogLook, name, true); break;
-            case LoadResult::failed: break;
-            }
+            if (loadLogFile(sys, name, true)) return Next::mainMenu;
             break;
         }
     }
+}
+
+}  // namespace
+
+std::optional<std::string> logNameFromArgument(std::string_view argument) {
+    std::string name;
+    for (char c : argument) name += keys::upperCase(std::string(1, c));  // as typed into the field
+    if (name.size() >= logFileExtension.size() && name.ends_with(logFileExtension))
+        name.resize(name.size() - logFileExtension.size());
+    if (name.empty() || name.size() > maxFileNameLength) return std::nullopt;
+    for (char c : name)
+        if (!isNameCharacter(c)) return std::nullopt;
+    return name;
+}
+
+Next runLoadDialog(System& sys) {
+    std::string name = sys.lastFileName.substr(0, maxFileNameLength);
+    drawFileDialog(sys, loadDialogLook, name, true);
+    return editAndLoad(sys, name);
+}
+
+Next loadNamedLog(System& sys, const std::string& name) {
+    drawFileDialog(sys, loadDialogLook, name, true);
+    if (loadLogFile(sys, name, false)) return Next::mainMenu;
+    return editAndLoad(sys, name);
 }
 
 Next runSaveDialog(System& sys) {

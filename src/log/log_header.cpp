@@ -4,6 +4,8 @@
 #include <cassert>
 #include <string>
 
+#include "log/log_file.h"
+
 namespace qx0z {
 
 namespace {
@@ -88,6 +90,16 @@ std::optional<LogHeaderValues> parseLogHeader(std::string_view line, int previou
     for (int k = 0; k < bonusClaimCount; ++k) params.bonusClaims[k] = numberOf(line, bonusClaimField(k));
     for (int k = 0; k < bandModeCount; ++k) values.bandModeCounts[k] = numberOf(line, counterField(k));
     return values;
+}
+
+LogFileRead readLogFileBytes(std::string_view bytes, std::size_t room, int previousPowerMultiplier) {
+    using Problem = LogFileRead::Problem;
+    std::optional<std::string_view> line = logFileLine(bytes);
+    if (!line) return {Problem::nothingToRead, {}, {}};
+    if (line->size() > room) return {Problem::tooBig, {}, {}};
+    std::optional<LogHeaderValues> header = parseLogHeader(*line, previousPowerMultiplier);
+    if (!header || !holdsWholeRecords(*line)) return {Problem::notALog, {}, {}};
+    return {Problem::none, *line, *header};
 }
 
 QsoLog logFromLoadedLine(LogText line, const BandModeCounts& counts) {

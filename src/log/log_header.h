@@ -30,6 +30,17 @@ void buildLogHeader(LogText& text, const StationParameters& params, const BandMo
 // class is none of the three known ones.
 std::optional<LogHeaderValues> parseLogHeader(std::string_view line, int previousPowerMultiplier);
 
+// What a load makes of the bytes of a log file, with room for `room` characters of log
+// text: the line and its header values, or why it takes nothing from the file (a line
+// without the signature, or not whole records after the header, is no log).
+struct LogFileRead {
+    enum class Problem { none, nothingToRead, tooBig, notALog };
+    Problem problem = Problem::none;
+    std::string_view line;  // the log text, inside the bytes read
+    LogHeaderValues header;
+};
+LogFileRead readLogFileBytes(std::string_view bytes, std::size_t room, int previousPowerMultiplier);
+
 // The log as a successful load leaves it: `line` as the text, the header's counters, and
 // the band/mode back at 40 m SSB with its marker.
 QsoLog logFromLoadedLine(LogText line, const BandModeCounts& counts);

@@ -9,6 +9,7 @@ namespace qx0z {
 namespace {
 constexpr char fill = 'x';
 constexpr std::string_view bandLabels[8] = {"160", "80 ", "40 ", "20 ", "17 ", "15 ", "12 ", "10 "};
+constexpr std::string_view bandNames[8] = {"160m", "80m", "40m", "20m", "17m", "15m", "12m", "10m"};
 }  // namespace
 
 LogText makeEmptyLogText() {
@@ -64,6 +65,9 @@ void BandModeLabels::lookup(char code) {
     band = bandLabels[k / 2];
     mode = k % 2 == 0 ? "SSB" : "CW ";
 }
+
+std::string_view bandNameOf(int index) { return bandNames[index / 2]; }
+std::string_view modeNameOf(int index) { return index % 2 == 0 ? "SSB" : "CW"; }
 
 std::size_t recordCount(const LogText& text) {
     return text.size() < LOG_HEADER_LENGTH ? 0 : (text.size() - LOG_HEADER_LENGTH) / QSO_RECORD_LENGTH;

@@ -59,6 +59,11 @@ struct BandModeLabels {
     void lookup(char code);
 };
 
+// The band of a code index as the printouts name it, "160m" to "10m", and its mode,
+// "SSB" or "CW".
+std::string_view bandNameOf(int index);
+std::string_view modeNameOf(int index);
+
 // Number of whole records (the text may be any length when it came from a file).
 std::size_t recordCount(const LogText& text);
 // 1-based character access; '\0' outside the text.

@@ -1,4 +1,4 @@
-// Whether a typed call has the shape of a call sign the event accepts.
+// The refusal of a typed call on the LOG screen.
 #include "logging/call_format.h"
 
 #include "platform/cp437.h"
@@ -9,88 +9,9 @@ namespace qx0z {
 
 namespace {
 
-constexpr std::size_t shortestCall = 4;
-constexpr int mostSuffixLetters = 3;
-// A "/" before this position is refused (it would cut into the prefix and district).
-constexpr std::size_t firstSlashPosition = 5;
-
-bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Canadian two-letter prefixes, as inclusive ranges compared as text.
-struct PrefixRange {
-    std::string_view from, to;
-};
-constexpr PrefixRange canadianPrefixes[] = {
-    {"CF", "CK"}, {"CY", "CZ"}, {"VA", "VG"}, {"VX", "VY"}, {"XJ", "XO"}, {"VO", "VO"},
-};
-
-bool isCanadianPrefix(std::string_view two) {
-    for (const auto& r : canadianPrefixes)
-        if (two >= r.from && two <= r.to) return true;
-    return false;
-}
-
-// 1-based access; positions past the end read as nothing.
-char at(std::string_view call, std::size_t pos) { return pos >= 1 && pos <= call.size() ? call[pos - 1] : '\0'; }
-
-bool prefixDistrictAndSuffixPass(std::string_view call) {
-    std::size_t windowStart;
-    if (isDigit(at(call, 2))) {
-        windowStart = 3;
-    } else if (isDigit(at(call, 3))) {
-        windowStart = 4;
-    } else {
-        return false;
-    }
-    int letters = 0;
-    for (std::size_t i = windowStart; i < windowStart + 4; ++i)
-        if (isLetter(at(call, i))) ++letters;
-    return letters <= mostSuffixLetters;
-}
-
-bool slashesPass(std::string_view call) {
-    if (call.back() == '/') return false;
-    int counter = 0;
-    for (std::size_t i = 1; i <= call.size(); ++i) {
-        if (at(call, i) != '/') continue;
-        if (i < firstSlashPosition) counter = 2;
-        ++counter;
-    }
-    return counter <= 1;
-}
-
-// The first character is not counted, so the 4 of 4U is free; a "/" allows one more
-// digit behind it.
-bool digitsPass(std::string_view call) {
-    int counter = 0;
-    for (std::size_t i = 2; i <= call.size(); ++i) {
-        char c = at(call, i);
-        if (c == '/') --counter;
-        if (isDigit(c)) {
-            ++counter;
-            if (counter > 1) counter = 3;
-        }
-    }
-    return counter <= 1;
-}
-
-bool shapePasses(std::string_view call) {
-    if (call.size() < shortestCall) return false;
-    std::string_view prefix = call.substr(0, 2);
-    char first = call[0];
-    bool us = first == 'A' || first == 'K' || first == 'N' || first == 'W';
-    if (prefix == "4U") {
-        // United Nations calls have no district digit of their own.
-    } else if (us || isCanadianPrefix(prefix)) {
-        if (!prefixDistrictAndSuffixPass(call)) return false;
-    } else {
-        return false;
-    }
-    return slashesPass(call) && digitsPass(call);
-}
-
-void showRefusal(System& sys, std::string_view message) {
+// The message fills the 19 columns of the box: one blank on each side.
+void showRefusal(System& sys, CallVerdict verdict) {
+    std::string message = " " + std::string(refusalText(verdict)) + " ";
     setColours(sys, pair4);
     writeAt(sys, 15, 16, "├►│"_cp);
     setColours(sys, pair5, Look::blink);
@@ -101,18 +22,10 @@ void showRefusal(System& sys, std::string_view message) {
 
 }  // namespace
 
-CallVerdict callFormatVerdict(std::string_view call, std::string_view ownCall) {
-    if (!shapePasses(call)) return CallVerdict::formatWrong;
-    if (!ownCall.empty() && call == ownCall) return CallVerdict::ownCall;
-    return CallVerdict::accepted;
-}
-
 bool checkCallFormat(System& sys, std::string_view call) {
-    switch (callFormatVerdict(call, sys.stationParameters.ownCall)) {
-    case CallVerdict::accepted: return true;
-    case CallVerdict::formatWrong: showRefusal(sys, " CALL FORMAT WRONG "); return false;
-    case CallVerdict::ownCall: showRefusal(sys, " NOT YOUR OWN CALL "); return false;
-    }
+    CallVerdict verdict = callFormatVerdict(call, sys.stationParameters.ownCall);
+    if (verdict == CallVerdict::accepted) return true;
+    showRefusal(sys, verdict);
     return false;
 }
 

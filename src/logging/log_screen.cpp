@@ -231,14 +231,6 @@ struct ChoiceKey {
 
 }  // namespace
 
-long long claimedScore(const QsoLog& log, const StationParameters& params) {
-    long long ssb = 0, cw = 0;
-    for (int k = 0; k < bandModeCount; ++k) (k % 2 == 0 ? ssb : cw) += log.bandModeCounts[k];
-    long long score = params.powerMultiplier * ssb + cw * 2 * params.powerMultiplier;
-    for (int claim : params.bonusClaims) score += claim;
-    return score;
-}
-
 void writeBandModeCountCells(System& sys, int ssbRow) {
     for (int k = 0; k < bandModeCount; ++k) {
         int count = sys.log.bandModeCounts[k];

@@ -1,6 +1,7 @@
 // The LOG screen: QSO entry with the dupe check, and the band/mode selection.
 #pragma once
 
+#include "log/entry_summary.h"  // claimedScore, shared with the entry summary
 #include "ui/next.h"
 #include "ui/system.h"
 
@@ -23,9 +24,6 @@ void showBandModeCounts(System& sys);
 void showQsoTotal(System& sys);
 void showClaimedScore(System& sys);
 void showRecentQsos(System& sys);
-
-// Power multiplier x (SSB QSOs + 2 x CW QSOs) + the ten bonus claims, unmultiplied.
-long long claimedScore(const QsoLog& log, const StationParameters& params);
 
 // The count of each band/mode above 0, in its grid cell, in the current colours: SSB in
 // `ssbRow`, CW two rows lower, right-aligned on column 9 + 4 x band.

@@ -15,6 +15,7 @@ bool startsWith(const std::string& s, const std::string& prefix) { return s.rfin
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     PlatformOptions& o = parsed.options;
+    bool formatGiven = false;
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             o.help = true;
@@ -45,24 +46,53 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 o.drives.push_back({static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))),
                                     value.substr(2)});
             }
+        } else if (startsWith(arg, "--summary=")) {
+            o.summaryFile = arg.substr(10);
+            if (o.summaryFile.empty()) parsed.error = "--summary needs a log file";
+        } else if (startsWith(arg, "--check=")) {
+            o.checkFile = arg.substr(8);
+            if (o.checkFile.empty()) parsed.error = "--check needs a log file";
+        } else if (startsWith(arg, "--format=")) {
+            std::string value = arg.substr(9);
+            if (value != "text" && value != "json") parsed.error = "--format takes text or json, not '" + value + "'";
+            o.json = value == "json";
+            formatGiven = true;
+        } else if (!arg.empty() && arg[0] != '-') {
+            if (!o.logFile.empty()) parsed.error = "one LOGFILE only, not also '" + arg + "'";
+            o.logFile = arg;
         } else {
             parsed.error = "unknown option '" + arg + "'";
         }
         if (!parsed.error.empty()) return parsed;
     }
+    if (!o.summaryFile.empty() && !o.checkFile.empty()) {
+        parsed.error = "--summary and --check go one at a time";
+    } else if (formatGiven && o.summaryFile.empty()) {
+        parsed.error = "--format goes with --summary";
+    } else if (!o.logFile.empty() && (!o.summaryFile.empty() || !o.checkFile.empty())) {
+        parsed.error = "a LOGFILE goes without --summary and --check";
+    }
     return parsed;
 }
 
 std::string helpText() {
-    return "Usage: qx0z [OPTION]...\n"
+    return "Usage: qx0z [OPTION]... [LOGFILE]\n"
+           "  or:  qx0z --summary=FILE [--format=json]\n"
+           "  or:  qx0z --check=FILE\n"
            "A Field Day contest logger for a 40 x 25 terminal.\n"
            "\n"
+           "  LOGFILE                load this log after the opening screen, as LOAD FILE\n"
+           "                         would (DAY1 or DAY1.FDD for DAY1.FDD)\n"
            "  --audio=none           no sound\n"
            "  --audio=wav:FILE       write the sound into a WAV file instead of playing it\n"
            "  --printer=FILE         append the printed log, raw, to FILE or a device\n"
            "  --printer=lp[:QUEUE]   hand the printed log to the print spooler\n"
            "  --text-storage=BYTES   size of the log's text storage (default 401540)\n"
            "  --drive=X:FOLDER       let drive X: in file names stand for FOLDER\n"
+           "  --summary=FILE         print the entry summary of the log file FILE and exit\n"
+           "  --format=json          with --summary: print it as one JSON object\n"
+           "  --check=FILE           report what is wrong in the log file FILE and exit:\n"
+           "                         0 nothing found, 1 something found, 2 unreadable\n"
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n"
            "\n"

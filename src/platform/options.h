@@ -1,5 +1,5 @@
-// Command-line options. They choose devices only; the program itself reads no
-// configuration.
+// Command-line options. They choose devices, a log to load at start, or a use without
+// the screen; the program itself reads no configuration.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,10 @@ struct PlatformOptions {
     std::string printer;  // "" (spooler or print file), "lp", "lp:QUEUE", or a file or device
     std::uint32_t textStorage = 0;  // 0: the default budget
     std::vector<DriveMapping> drives;
+    std::string logFile;      // LOGFILE: loaded after the about screen, as LOAD FILE would
+    std::string summaryFile;  // --summary=FILE: print the entry summary and exit
+    std::string checkFile;    // --check=FILE: report what is wrong in the log and exit
+    bool json = false;        // --format=json, with --summary
 };
 
 // Room for 9,999 QSOs: the 4-digit number and counter fields cannot hold more, and

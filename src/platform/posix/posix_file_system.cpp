@@ -110,6 +110,39 @@ private:
     int fd_;
 };
 
+// Up to `maxBytes` from an open descriptor.
+std::string readUpTo(int fd, std::size_t maxBytes) {
+    std::string bytes;
+    char buffer[65536];
+    while (bytes.size() < maxBytes) {
+        std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
+        ssize_t got = ::read(fd, buffer, want);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            failErrno();
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+// A descriptor for reading the regular file `path`. A folder, FIFO, device or socket is
+// refused before it is opened, so that a read never waits on one; the check after the
+// open catches a name swapped in between.
+int openFileForReading(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) failErrno();
+    if (!S_ISREG(st.st_mode)) failNotRegular();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) failErrno();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        failNotRegular();
+    }
+    return fd;
+}
+
 struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
@@ -180,19 +213,7 @@ public:
 
     std::string readFile(std::string_view dosName, std::size_t maxBytes) override {
         Descriptor fd(openForReading(dosName));
-        std::string bytes;
-        char buffer[65536];
-        while (bytes.size() < maxBytes) {
-            std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
-            ssize_t got = ::read(fd.get(), buffer, want);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                failErrno();
-            }
-            if (got == 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(got));
-        }
-        return bytes;
+        return readUpTo(fd.get(), maxBytes);
     }
 
     // The bytes go to a new file beside the old one, reach the disk, and only then take
@@ -326,17 +347,7 @@ private:
     int openForReading(std::string_view dosName) {
         Place place = resolve(dosName);
         if (place.entry.empty()) fail(fileNotFound);
-        const std::string path = place.folder + "/" + place.entry;
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) failErrno();
-        if (!S_ISREG(st.st_mode)) failNotRegular();
-        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) failErrno();
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            failNotRegular();
-        }
-        return fd;
+        return openFileForReading(place.folder + "/" + place.entry);
     }
 
     void writeAll(int fd, std::string_view bytes) {
@@ -365,6 +376,11 @@ private:
 };
 
 }  // namespace
+
+std::string readPlainFile(const std::string& path, std::size_t maxBytes) {
+    Descriptor fd(openFileForReading(path));
+    return readUpTo(fd.get(), maxBytes);
+}
 
 int platformErrorForErrno(int errnoValue) {
     for (const ErrnoCode& e : errnoCodes)

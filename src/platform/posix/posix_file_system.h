@@ -28,6 +28,11 @@ inline constexpr char currentDrive = 'C';
 
 std::unique_ptr<FileSystem> makePosixFileSystem(PosixFileSystemConfig config);
 
+// Up to `maxBytes` of the file at an ordinary path (no drive letters, no "\\", no case
+// folding), for the options that read a log without the screen. Failures as the same
+// PlatformErrorCode numbers as the DOS-style reads: a folder is 75, a missing file 53.
+std::string readPlainFile(const std::string& path, std::size_t maxBytes);
+
 // The PlatformErrorCode for an errno value (the one table of that mapping).
 int platformErrorForErrno(int errnoValue);
 

@@ -1,0 +1,82 @@
+// Reading a log file at an ordinary path, and the summary and the check printed from it.
+#include "app/log_commands.h"
+
+#include "ui/error_reports.h"
+#include "log/entry_summary.h"
+#include "log/log_check.h"
+#include "platform/platform_error.h"
+#include "platform/posix/posix_file_system.h"
+
+namespace qx0z {
+
+namespace {
+
+// What the load dialog says for `code`, as one line.
+std::string problemOf(int code) {
+    ErrorMessage message = errorMessageFor(Handler::load, code);
+    std::string text(message.text);
+    if (message.kind == MessageKind::number) text += " " + std::to_string(code);
+    if (code == outOfTextStorage) text += " (the log is larger than the text storage; see --text-storage)";
+    return text;
+}
+
+// The path as given, with control characters shown as "?" so that a strange name cannot
+// drive the terminal.
+std::string printable(const std::string& path) {
+    std::string out = path;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
+// Either the log, or the problem reported on `err` and nothing.
+const ReadLog* readOrReport(const std::variant<ReadLog, std::string>& read, const std::string& path, std::ostream& err) {
+    if (const auto* problem = std::get_if<std::string>(&read)) {
+        err << "qx0z: " << printable(path) << ": " << *problem << "\n";
+        return nullptr;
+    }
+    return &std::get<ReadLog>(read);
+}
+
+}  // namespace
+
+std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::size_t textStorage) {
+    std::string bytes;
+    try {
+        // One byte more than the storage holds tells a file that is too big.
+        bytes = readPlainFile(path, textStorage + 1);
+    } catch (const PlatformError& failure) {
+        return problemOf(failure.code());
+    }
+    // As at start-up: the empty log leaves the whole storage as room, and the power
+    // multiplier is the start-up one.
+    LogFileRead read = readLogFileBytes(bytes, textStorage, StationParameters{}.powerMultiplier);
+    switch (read.problem) {
+    case LogFileRead::Problem::none: break;
+    case LogFileRead::Problem::nothingToRead: return problemOf(inputPastEnd);
+    case LogFileRead::Problem::tooBig: return problemOf(outOfTextStorage);
+    case LogFileRead::Problem::notALog: return std::string("Corrupt data in file or Not a log file");
+    }
+    return ReadLog{LogText(read.line), read.header};
+}
+
+int printEntrySummary(const std::string& path, bool json, std::size_t textStorage, std::ostream& out,
+                      std::ostream& err) {
+    auto read = readLogAtPath(path, textStorage);
+    const ReadLog* log = readOrReport(read, path, err);
+    if (!log) return logUnreadable;
+    EntrySummary summary = entrySummary(log->header.bandModeCounts, log->header.stationParameters);
+    out << (json ? entrySummaryJson(summary) : entrySummaryText(summary));
+    return commandDone;
+}
+
+int checkLogFile(const std::string& path, std::size_t textStorage, std::ostream& out, std::ostream& err) {
+    auto read = readLogAtPath(path, textStorage);
+    const ReadLog* log = readOrReport(read, path, err);
+    if (!log) return logUnreadable;
+    std::vector<LogFinding> findings = checkLog(log->text, log->header);
+    for (const LogFinding& finding : findings) out << findingLine(finding) << "\n";
+    return findings.empty() ? commandDone : logHasFindings;
+}
+
+}  // namespace qx0z
