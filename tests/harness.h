@@ -116,6 +116,13 @@ private:
     std::unique_ptr<FileSystem> inner_;
 };
 
+// Cells a UTF-8 text takes on the screen: one per character.
+inline int cellsOf(std::string_view utf8) {
+    int cells = 0;
+    for (unsigned char byte : utf8) cells += (byte & 0xC0) != 0x80;
+    return cells;
+}
+
 // Expected colours of a cell, for comparisons in tests.
 inline Cell colours(int fg, int bg, bool blink = false) { return Cell{' ', std::uint8_t(fg), std::uint8_t(bg), blink}; }
 inline bool sameColours(const Cell& a, const Cell& b) { return a.fg == b.fg && a.bg == b.bg && a.blink == b.blink; }

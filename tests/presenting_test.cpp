@@ -46,13 +46,6 @@ struct Case {
     std::string shown;  // on the display at that row and column when the call begins
 };
 
-// Cells of a UTF-8 text: one per character.
-int cellsOf(std::string_view utf8) {
-    int cells = 0;
-    for (unsigned char byte : utf8) cells += (byte & 0xC0) != 0x80;
-    return cells;
-}
-
 void withOwnCall(System& sys) { sys.stationParameters.ownCall = "W1AW"; }
 void withFiveQsos(System& sys) { sys.log = fiveQsos(); }
 void withTwentyQsos(System& sys) {

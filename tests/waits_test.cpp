@@ -23,12 +23,6 @@ struct SelfChange {
     double after;          // seconds after the start
 };
 
-int cellsOf(std::string_view utf8) {
-    int cells = 0;
-    for (unsigned char byte : utf8) cells += (byte & 0xC0) != 0x80;
-    return cells;
-}
-
 TEST(Waits, AScreenThatChangesByItselfIsShownAtTheMoment) {
     const SelfChange cases[] = {
         {"LOG screen: the next minute", Next::logScreen, "12:00:30", 0, 12, 19, "12:01", 30},
