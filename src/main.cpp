@@ -1,6 +1,7 @@
 // qx0z: builds the terminal platform from the command line and runs the program.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,7 +11,9 @@
 #include "app/log_commands.h"
 #include "app/rescue.h"
 #include "files/file_dialogs.h"
+#include "logging/radio_follower.h"
 #include "platform/devices.h"
+#include "platform/hamlib/hamlib_radio.h"
 #include "platform/options.h"
 #include "platform/terminal/terminal.h"
 #include "ui/system.h"
@@ -53,6 +56,22 @@ int main(int argc, char** argv) {
     auto files = makeFileSystem(options);
     auto printer = makePrinter(options);
     std::optional<TerminalSession> terminal;
+    // After the terminal, so that its polling ends before the keyboard it wakes goes.
+    std::unique_ptr<HamlibRadio> radio;
+    std::optional<std::string> radioNotOpened;  // why
+    if (options.rig) {
+        // Opened before the terminal is taken over, so that the reason stays readable in
+        // the terminal's scrollback once the program has ended.
+        try {
+            radio = std::make_unique<HamlibRadio>(options.rig->model, options.rig->device);
+        } catch (const RadioOpenError& failure) {
+            std::string rig = std::to_string(options.rig->model);
+            if (!options.rig->device.empty()) rig += ":" + options.rig->device;
+            std::fprintf(stderr, "qx0z: the radio of --rig=%s could not be opened (%s); going on without it\n",
+                         rig.c_str(), failure.what());
+            radioNotOpened = failure.what();
+        }
+    }
     try {
         terminal.emplace();
     } catch (const std::runtime_error& failure) {
@@ -72,6 +91,12 @@ int main(int argc, char** argv) {
             std::printf("qx0z: the log could not be saved\n");
         std::fflush(stdout);
     });
+    if (radio) {
+        followRadio(sys, *radio);
+        radio->startPolling([&keyboard = terminal->keyboard()] { keyboard.wake(); });
+    } else if (radioNotOpened) {
+        showRadioNotOpened(sys, *radioNotOpened);
+    }
     startUp(sys);
     runProgram(sys, logName ? openLogAtStart(sys, *logName) : Next::mainMenu);
     terminal->leave(platform.screen);

@@ -22,10 +22,33 @@ TEST(Options, ParsesEachOption) {
     EXPECT_EQ(p.options.drives[0].folder, "/media/floppy");
 }
 
+TEST(Options, RigTakesAModelAndTheRestAsItsDevice) {
+    const struct {
+        const char* arg;
+        int model;
+        const char* device;
+    } cases[] = {
+        {"--rig=1", 1, ""},
+        {"--rig=2:localhost:4532", 2, "localhost:4532"},
+        {"--rig=2:[::1]:4532", 2, "[::1]:4532"},
+        {"--rig=3073:/dev/ttyUSB0", 3073, "/dev/ttyUSB0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        ParsedOptions p = parseOptions({c.arg});
+        ASSERT_EQ(p.error, "");
+        ASSERT_TRUE(p.options.rig.has_value());
+        EXPECT_EQ(p.options.rig->model, c.model);
+        EXPECT_EQ(p.options.rig->device, c.device);
+    }
+    EXPECT_FALSE(parseOptions({"--audio=none"}).options.rig.has_value());
+}
+
 TEST(Options, RefusesWhatItCannotRead) {
     for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k",
                             "--text-storage=0", "--drive=A", "--printer=", "--summary=", "--check=",
-                            "--format=xml"}) {
+                            "--format=xml", "--rig=", "--rig=ic7300", "--rig=0", "--rig=-2", "--rig=2:",
+                            "--rig=:localhost:4532", "--rig=2x:/dev/ttyS0"}) {
         SCOPED_TRACE(arg);
         EXPECT_NE(parseOptions({arg}).error, "");
     }
@@ -77,7 +100,7 @@ TEST(Binary, HelpVersionAndUnknownOption) {
     BinaryRun help = runBinary("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"LOGFILE", "--audio", "--printer", "--text-storage", "--drive", "--summary",
-                               "--format=json", "--check", "--help", "--version"})
+                               "--format=json", "--check", "--rig", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     BinaryRun version = runBinary("--version");

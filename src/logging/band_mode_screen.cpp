@@ -50,6 +50,12 @@ void drawSelectScreen(System& sys) {
 
 }  // namespace
 
+void takeBandMode(System& sys, int index) {
+    sys.log.currentBandMode = static_cast<char>('A' + index);
+    sys.log.bandModeMarker = bandModePosition(index);
+    sys.radioBandMode.reset();
+}
+
 Next selectBandMode(System& sys) {
     drawSelectScreen(sys);
     QsoLog& log = sys.log;
@@ -111,8 +117,7 @@ Next selectBandMode(System& sys) {
                 chosen = bandModeIndex('E');
                 cursor = bandModePosition(chosen);
             }
-            log.currentBandMode = static_cast<char>('A' + chosen);
-            log.bandModeMarker = cursor;
+            takeBandMode(sys, chosen);
             return Next::logScreen;
         } else if (key == keys::Esc) {
             return Next::logScreen;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "logging/call_format.h"
 #include "logging/worked_lookup.h"
@@ -55,6 +57,8 @@ constexpr QsoRowColumns recentQsoColumns{[](int number) { return number > 99 ? 4
 
 constexpr std::string_view readyMessage = " *** R E A D Y *** ";
 constexpr std::string_view connectorToField = "│◄┤"_cp;
+// The grid line under a cell, where the marker is not.
+constexpr std::string_view gridLine = "───"_cp;
 
 // The HH:MM clock, written only when the minute changed so that an idle screen stays
 // as it is between polls.
@@ -224,6 +228,19 @@ void lookUpAndConfirm(System& sys, const std::string& callField, std::string& la
     restoreForm(sys);
 }
 
+// The radio moved to another band/mode: it becomes the current one as a choice on
+// SELECT BAND/MODE would, with the marker moved in place so that a call being typed stays.
+void takeRadioBandMode(System& sys) {
+    std::optional<char> code = std::exchange(sys.radioBandMode, std::nullopt);
+    if (!code || *code == sys.log.currentBandMode) return;
+    showCursor(sys, false);
+    setColours(sys, pair4);
+    writeAt(sys, sys.log.bandModeMarker.row, sys.log.bandModeMarker.col, gridLine);
+    playTune(sys, Tune::keyAccepted);
+    takeBandMode(sys, bandModeIndex(*code));
+    showBandModeCounts(sys);
+}
+
 struct ChoiceKey {
     const std::string& key;
     LogScreenChoice choice;
@@ -304,6 +321,9 @@ LogScreenChoice enterQsos(System& sys) {
     std::string callField;
     enterReadyState(sys, callField);
     for (;;) {
+        // In this loop only: during a lookup the band/mode stays the one the call was
+        // checked on.
+        takeRadioBandMode(sys);
         drawClockIfChanged(sys, lastShown);
         std::string key = keys::upperCase(readKey(sys));
         setColours(sys, pair5);

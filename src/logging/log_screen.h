@@ -12,6 +12,11 @@ Next runLogScreen(System& sys);
 // SELECT BAND/MODE; ends at the LOG screen.
 Next selectBandMode(System& sys);
 
+// Makes band/mode `index` (0 for A to 15 for P) the one of the next QSOs and of the
+// marker, as Enter on SELECT BAND/MODE does. A band/mode of the radio still waiting is
+// dropped: this choice came after it.
+void takeBandMode(System& sys, int index);
+
 // What ended QSO entry.
 enum class LogScreenChoice { save = 1, bandMode = 2, logOptions = 3 };
 

@@ -60,6 +60,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (!arg.empty() && arg[0] != '-') {
             if (!o.logFile.empty()) parsed.error = "one LOGFILE only, not also '" + arg + "'";
             o.logFile = arg;
+        } else if (startsWith(arg, "--rig=")) {
+            std::string value = arg.substr(6);
+            std::size_t colon = value.find(':');
+            std::string model = value.substr(0, colon);
+            RigOption rig;
+            auto [end, ec] = std::from_chars(model.data(), model.data() + model.size(), rig.model);
+            if (colon != std::string::npos) rig.device = value.substr(colon + 1);
+            if (ec != std::errc() || end != model.data() + model.size() || rig.model <= 0 ||
+                (colon != std::string::npos && rig.device.empty())) {
+                parsed.error = "--rig takes MODEL[:DEVICE], a Hamlib model number and its device, not '" + value + "'";
+            } else {
+                o.rig = rig;
+            }
         } else {
             parsed.error = "unknown option '" + arg + "'";
         }
@@ -93,6 +106,9 @@ std::string helpText() {
            "  --format=json          with --summary: print it as one JSON object\n"
            "  --check=FILE           report what is wrong in the log file FILE and exit:\n"
            "                         0 nothing found, 1 something found, 2 unreadable\n"
+           "  --rig=MODEL[:DEVICE]   follow the band and mode of a radio through Hamlib:\n"
+           "                         its model number and serial port, or 2:HOST:PORT\n"
+           "                         for a radio shared by rigctld\n"
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n"
            "\n"

@@ -14,6 +14,12 @@ struct DriveMapping {
     std::string folder;  // where X: is on this machine
 };
 
+// --rig=MODEL[:DEVICE]: a Hamlib model number and the device it is on.
+struct RigOption {
+    int model = 0;
+    std::string device;  // "": the model's default
+};
+
 struct PlatformOptions {
     bool help = false;
     bool version = false;
@@ -25,6 +31,7 @@ struct PlatformOptions {
     std::string summaryFile;  // --summary=FILE: print the entry summary and exit
     std::string checkFile;    // --check=FILE: report what is wrong in the log and exit
     bool json = false;        // --format=json, with --summary
+    std::optional<RigOption> rig;  // nothing: no radio is followed
 };
 
 // Room for 9,999 QSOs: the 4-digit number and counter fields cannot hold more, and

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct System {
     // of their own (club, radio) hand their news over here, and wake the wait with
     // Keyboard::wake() when they have some. Empty without those options.
     std::vector<std::function<void(System&)>> onWake;
+    // The band/mode of the radio's newest reading (--rig), until the LOG screen takes it
+    // or a choice on SELECT BAND/MODE comes after it.
+    std::optional<char> radioBandMode;
 };
 
 // Bytes of text storage still free: the budget less every text the system holds.

@@ -1,10 +1,9 @@
 // The note queue and its audio thread.
 #include "platform/audio/note_player.h"
 
-#include <pthread.h>
-
 #include <chrono>
-#include <csignal>
+
+#include "platform/signal_free_thread.h"
 
 namespace qx0z {
 
@@ -29,13 +28,7 @@ void SteadyAudioTime::cancel() {
 
 NotePlayer::NotePlayer(std::unique_ptr<NoteSink> sink, std::unique_ptr<AudioTime> time)
     : sink_(std::move(sink)), time_(std::move(time)) {
-    // The audio thread takes no signals, so that SIGTERM and SIGHUP always reach the
-    // program's own thread, which writes the rescue file.
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &previous);
-    thread_ = std::thread([this] { run(); });
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    thread_ = signalFreeThread([this] { run(); });
 }
 
 NotePlayer::~NotePlayer() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/radio.h"
 
 namespace qx0z {
 
@@ -84,6 +85,21 @@ private:
     bool stopping_ = false;
     bool ended_ = false;
     bool woken_ = false;
+};
+
+// A radio the test tunes: each reading set is handed over as the real radio's thread
+// hands its readings over, and wakes the program's wait.
+class HeadlessRadio : public Radio {
+public:
+    explicit HeadlessRadio(Keyboard& keyboard) : mailbox_([&keyboard] { keyboard.wake(); }) {}
+    void tune(std::int64_t hertz, std::string mode) {
+        mailbox_.put({RadioReading::State::tuned, hertz, std::move(mode)});
+    }
+    void lose() { mailbox_.put({RadioReading::State::lost, 0, ""}); }
+    std::optional<RadioReading> takeReading() override { return mailbox_.take(); }
+
+private:
+    ReadingMailbox mailbox_;
 };
 
 class NullDisplay : public Display {

@@ -122,6 +122,19 @@ e2e_expect_at() {
   fi
 }
 
+# e2e_wait_at NAME ROW COL TEXT [SECONDS]: until the pane shows TEXT at ROW, COL.
+e2e_wait_at() {
+  local name=$1 row=$2 col=$3 text=$4 limit=${5:-20}
+  local deadline=$((${EPOCHREALTIME%.*} + limit))
+  until [ "$(e2e_text_at "$name" "$row" "$col" "${#text}")" = "$text" ]; do
+    if ((${EPOCHREALTIME%.*} >= deadline)); then
+      e2e_dump "$name"
+      e2e_fail "$name: row $row col $col: \"$text\" did not appear within $limit s"
+    fi
+    sleep 0.05
+  done
+}
+
 # e2e_expect_blank NAME ROW COL LEN: nothing but blanks there.
 e2e_expect_blank() {
   local got

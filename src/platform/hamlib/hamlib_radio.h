@@ -1,0 +1,60 @@
+// The real radio, through the Hamlib library: any model it knows on its serial port, or
+// a radio shared by rigctld through the network model. Opened on the caller's thread,
+// then polled on a thread of its own that touches nothing but the radio and the mailbox.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/radio.h"
+
+struct s_rig;  // Hamlib's RIG, kept out of the program's headers
+
+namespace qx0z {
+
+// Why a radio could not be opened, in a few words of Hamlib's ("IO error").
+struct RadioOpenError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class HamlibRadio : public Radio {
+public:
+    // At most four readings a second: the radio and rigctld are shared with other programs.
+    static constexpr std::chrono::milliseconds pollInterval{250};
+    // A lost radio is asked to open again this often until it answers.
+    static constexpr std::chrono::milliseconds reopenInterval{1000};
+
+    // Opens radio `model` on `device` (a serial port, or host:port for model 2, NET
+    // rigctl; empty: the model's default). Throws RadioOpenError when it cannot.
+    HamlibRadio(int model, const std::string& device);
+    ~HamlibRadio() override;
+    HamlibRadio(const HamlibRadio&) = delete;
+    HamlibRadio& operator=(const HamlibRadio&) = delete;
+
+    // Starts polling; `onNews` runs on the polling thread after each reading that
+    // differs from the one before (a change of frequency or mode, lost, found again).
+    // Call it once the terminal has set the locale: it keeps LC_NUMERIC at "C".
+    void startPolling(std::function<void()> onNews);
+    std::optional<RadioReading> takeReading() override { return mailbox_.take(); }
+
+private:
+    void run();
+    // One reading of frequency and mode; lost when the radio does not answer.
+    RadioReading read();
+
+    s_rig* rig_ = nullptr;
+    bool open_ = false;  // only the polling thread changes it once that runs
+    ReadingMailbox mailbox_;
+    std::mutex mutex_;
+    std::condition_variable stopRequested_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace qx0z
