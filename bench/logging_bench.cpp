@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "bench_support.h"
 #include "log/log_text.h"
 #include "logging/log_screen.h"
 #include "logging/worked_lookup.h"
@@ -17,14 +18,6 @@ namespace {
 // 9,997 QSOs leave just room for one more under the default budget.
 constexpr int fullLogQsos = 9997;
 constexpr std::string_view presentCall = "W1AW";
-
-class NoDisk : public FileSystem {
-public:
-    void probe(std::string_view) override {}
-    std::string readFile(std::string_view, std::size_t) override { return {}; }
-    void writeFile(std::string_view, std::string_view) override {}
-    Listing list(std::string_view) override { return {}; }
-};
 
 // A random call of 4 to 6 characters in one of the US shapes.
 std::string randomCall(std::mt19937& rng) {
@@ -47,7 +40,7 @@ struct FullLog {
     HeadlessKeyboard keyboard{clock};
     NullDisplay display;
     RecordingSpeaker speaker;
-    NoDisk files;
+    bench::NoFiles files;
     RecordingPrinter printer;
     Platform platform{display, keyboard, clock, speaker, files, printer, defaultTextStorage};
     System sys{platform};

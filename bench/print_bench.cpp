@@ -7,6 +7,7 @@
 #include <chrono>
 #include <random>
 
+#include "bench_support.h"
 #include "log/record_sort.h"
 #include "platform/options.h"
 #include "print/print_document.h"
@@ -78,13 +79,6 @@ class Silent : public Speaker {
 public:
     void play(std::string_view) override {}
 };
-class NoFiles : public FileSystem {
-public:
-    void probe(std::string_view) override {}
-    std::string readFile(std::string_view, std::size_t) override { return {}; }
-    void writeFile(std::string_view, std::string_view) override {}
-    Listing list(std::string_view) override { return {}; }
-};
 // Counts the bytes it is sent.
 class CountingPrinter : public Printer {
 public:
@@ -120,7 +114,7 @@ struct Bench {
     KeyboardType keyboard;
     RealClock clock;
     Silent speaker;
-    NoFiles files;
+    bench::NoFiles files;
     CountingPrinter printer;
     Platform platform{display, keyboard, clock, speaker, files, printer, defaultTextStorage};
     System sys{platform};

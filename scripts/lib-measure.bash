@@ -13,8 +13,6 @@ measure_setup() {
   source "$here/tests/e2e/lib/tmux.bash"
   e2e_init
   trap '[ -z "${pid:-}" ] || kill -KILL "$pid" 2>/dev/null || true; e2e_cleanup' EXIT
-  work="$E2E_DIR/field"
-  mkdir -p "$work"
-  cd "$work"
+  e2e_enter_field
   python3 "$here/scripts/make-full-log.py" --qsos "$qsos" FULL.FDD >/dev/null
 }

@@ -3,7 +3,8 @@
 # the median time of each benchmark, then the figures for a log at its full default
 # capacity (about 9,997 QSOs) against their targets: dupe lookup and logging under 1 ms,
 # sort-and-print under 1 s (the sort with a key read after every comparison as cheap as
-# the terminal's, then the printed document). Arguments after the first go to the
+# the terminal's, then the printed document), and the journal's: logging with the entry
+# synced at an empty and a full log, the sync alone, the replay of 9,999 QSOs under 50 ms. Arguments after the first go to the
 # benchmark program (--benchmark_filter=..., say).
 # Usage: scripts/measure-bench.sh [QX0Z_BENCH] [BENCHMARK OPTION...]
 set -euo pipefail
@@ -47,14 +48,30 @@ targets = [
 sort, print_ = cpu("BM_SortFullLog_ThrottledPollingKeyboard"), cpu("BM_PrintFullLog")
 if sort is not None and print_ is not None:
     targets.append(("sort-and-print (sort polling as the terminal does, then print)", sort + print_, 1000.0))
+def real(name):
+    return median[name][0] if name in median else None
+
+journal = [
+    ("logging one QSO with its journal entry synced, empty log", real("BM_LogOneQsoJournaled/0/real_time"), None),
+    ("logging one QSO with its journal entry synced, full log", real("BM_LogOneQsoJournaled/9997/real_time"), None),
+    ("the same without a journal, full log", real("BM_LogOneQsoWithoutJournal/9997/real_time"), None),
+    ("one entry appended and fdatasync'd on this disk", real("BM_AppendAndSyncOnThisDisk/real_time"), None),
+    ("replay of a journal of 9,999 QSOs at start-up", cpu("BM_ReplayJournalOf9999Qsos"), 50.0),
+]
 for label, name in (("save", "saveFullLog"), ("load", "loadFullLog")):
     if name in median:
         targets.append((f"{label} of the full log through the file system (real time)", median[name][0], None))
-print()
-print("full default capacity:")
-for label, value, limit in targets:
-    if value is None:
-        continue
-    verdict = "" if limit is None else ("  (target < %g ms: %s)" % (limit, "met" if value < limit else "MISSED"))
-    print(f"  {label}: {value:.4f} ms{verdict}")
+def report_figures(heading, figures):
+    if all(value is None for _, value, _ in figures):
+        return
+    print()
+    print(heading)
+    for label, value, limit in figures:
+        if value is None:
+            continue
+        verdict = "" if limit is None else ("  (target < %g ms: %s)" % (limit, "met" if value < limit else "MISSED"))
+        print(f"  {label}: {value:.4f} ms{verdict}")
+
+report_figures("full default capacity:", targets)
+report_figures("the journal (real time, the disk's sync included):", journal)
 EOF

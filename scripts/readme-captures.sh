@@ -63,6 +63,7 @@ capture() { e2e_screen "$pane" >"$captures/$1"; }
 
 # Started in the scratch folder, so that nothing the program writes lands in the tree.
 cd "$E2E_DIR"
+export E2E_FOLDER=$E2E_DIR
 e2e_run "$pane" 40 25 tmux-256color "$binary" --audio=none
 
 see "Strike ANY key"

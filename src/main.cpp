@@ -9,18 +9,38 @@
 
 #include "app/app.h"
 #include "app/log_commands.h"
+#include "app/recovery.h"
 #include "app/rescue.h"
 #include "files/file_dialogs.h"
 #include "logging/radio_follower.h"
 #include "platform/devices.h"
 #include "platform/hamlib/hamlib_radio.h"
 #include "platform/options.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_journal.h"
 #include "platform/terminal/terminal.h"
 #include "ui/system.h"
 
 #ifndef QX0Z_VERSION
 #define QX0Z_VERSION "0.0.0"
 #endif
+
+namespace {
+
+constexpr const char* startFolder = ".";
+
+// The rescue file in the start folder, else in the user's own folder (named in full then).
+qx0z::RescueWriter rescueWriter(const std::string& userFolder) {
+    return [userFolder](qx0z::System& sys) -> std::optional<std::string> {
+        if (auto name = qx0z::writeRescueFile(sys)) return name;
+        if (userFolder.empty() || !qx0z::makeFolders(userFolder)) return std::nullopt;
+        auto files = qx0z::makePosixFileSystem({.root = userFolder, .drives = {}, .write = nullptr});
+        if (auto name = qx0z::writeRescueFile(sys, *files)) return userFolder + "/" + *name;
+        return std::nullopt;
+    };
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace qx0z;
@@ -52,6 +72,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Before the terminal is taken, so that these lines stay readable above it.
+    const std::string userFolder = userStateFolder();
+    OpenedJournal opened = openPosixJournal(startFolder, userFolder);
+    if (opened.result == JournalOpening::locked) {
+        std::fprintf(stderr, "qx0z: another qx0z is already running in %s\n", opened.folder.c_str());
+        return 1;
+    }
+    if (opened.fallback && opened.result == JournalOpening::opened)
+        std::fprintf(stderr, "qx0z: the start folder cannot be written; the journal is kept in %s\n",
+                     opened.folder.c_str());
+    else if (opened.result == JournalOpening::unwritable)
+        std::fprintf(stderr, "qx0z: no folder can hold the journal; the log is not protected\n");
+    removeLeftoverTemporaries(startFolder);
+    for (const DriveMapping& drive : options.drives) removeLeftoverTemporaries(drive.folder);
+
     auto speaker = makeSpeaker(options);
     auto files = makeFileSystem(options);
     auto printer = makePrinter(options);
@@ -80,12 +115,17 @@ int main(int argc, char** argv) {
     }
     Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
                       static_cast<std::uint32_t>(textStorage));
+    platform.journal = opened.journal.get();
     System sys(platform);
+    const RescueWriter rescue = rescueWriter(userFolder);
     // Closing the window or shutting down must not lose the log. The hook runs on this
-    // thread between keys, after the terminal has been given back.
-    terminal->onHangup([&sys](int) {
-        if (!holdsWork(sys)) return;
-        if (auto name = writeRescueFile(sys))
+    // thread between keys, after the terminal has been given back. When no rescue file
+    // can be written, the journal keeps the log for the next start.
+    terminal->onHangup([&sys, &rescue](int) {
+        bool needed = holdsWork(sys);
+        std::optional<std::string> name = endJournal(sys, needed, rescue);
+        if (!needed) return;
+        if (name)
             std::printf("qx0z: the log was saved to %s\n", name->c_str());
         else
             std::printf("qx0z: the log could not be saved\n");
@@ -98,7 +138,17 @@ int main(int argc, char** argv) {
         showRadioNotOpened(sys, *radioNotOpened);
     }
     startUp(sys);
-    runProgram(sys, logName ? openLogAtStart(sys, *logName) : Next::mainMenu);
+    // A log rebuilt from the journal with changes no file holds is not replaced by the
+    // log named on the command line: the operator saves it first, or loads the other.
+    bool recoveredUnsaved = sys.unsavedChanges;
+    runProgram(sys, logName && !recoveredUnsaved ? openLogAtStart(sys, *logName) : Next::mainMenu);
+    // EXIT TO DOS: what no save has written goes to a rescue file first.
+    bool needed = sys.unsavedChanges && holdsWork(sys);
+    std::optional<std::string> name = endJournal(sys, needed, rescue);
     terminal->leave(platform.screen);
+    if (name)
+        std::printf("qx0z: the log was saved to %s\n", name->c_str());
+    else if (needed)
+        std::printf("qx0z: the log could not be saved; the journal keeps it for the next start\n");
     return 0;
 }

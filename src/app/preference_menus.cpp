@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/state_changes.h"
 #include "ui/tunes.h"
 
 namespace qx0z {
@@ -49,7 +50,8 @@ Next runDisplayMenu(System& sys) {
                 break;
             }
             if (key == "1" || key == "2" || key == "3") {
-                pending = sys.displayMode = key[0] - '1';
+                pending = key[0] - '1';
+                chooseDisplayMode(sys, pending);
                 playTune(sys, Tune::keyAccepted);
                 drawArrowAt(sys, 17, 3, 18, pending);
                 pauseShort(sys);
@@ -58,7 +60,7 @@ Next runDisplayMenu(System& sys) {
             }
             if (key == keys::Enter) {
                 playTune(sys, Tune::keyAccepted);
-                sys.displayMode = pending;
+                chooseDisplayMode(sys, pending);
                 applyDisplayMode(sys);
                 return Next::mainMenu;
             }
@@ -87,14 +89,15 @@ Next runSoundMenu(System& sys) {
                 break;
             }
             if (key == "1" || key == "2") {
-                pending = sys.soundEnabled = key == "1";
+                pending = key == "1";
+                chooseSound(sys, pending);
                 playTune(sys, Tune::keyAccepted);
                 drawArrowAt(sys, 18, 2, 19, pending ? 0 : 1);
                 pauseShort(sys);
                 return Next::mainMenu;
             }
             if (key == keys::Enter) {
-                sys.soundEnabled = pending;
+                chooseSound(sys, pending);
                 playTune(sys, Tune::keyAccepted);
                 return Next::mainMenu;
             }

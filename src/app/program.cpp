@@ -1,6 +1,7 @@
 // Start-up and the dispatcher loop that every screen returns to.
 #include "app/app.h"
 
+#include "app/recovery.h"
 #include "files/file_dialogs.h"
 #include "logging/log_screen.h"
 #include "options/log_options.h"
@@ -24,8 +25,11 @@ void startUp(System& sys) {
     sys.log = QsoLog{};
     sys.log.logText = makeEmptyLogText();
     sys.startupFreeSpace = freeTextSpace(sys);
+    sys.unsavedChanges = false;
+    Recovery recovery = recoverFromJournal(sys);
     showAboutScreen(sys);
     playTune(sys, Tune::success);
+    showRecovery(sys, recovery);
 }
 
 Next runScreen(Next screen, System& sys) {

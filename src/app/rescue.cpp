@@ -16,7 +16,9 @@ bool holdsWork(const System& sys) {
     return recordCount(sys.log.logText) > 0 || !(sys.stationParameters == StationParameters{});
 }
 
-std::optional<std::string> writeRescueFile(System& sys) {
+std::optional<std::string> writeRescueFile(System& sys) { return writeRescueFile(sys, sys.platform.files); }
+
+std::optional<std::string> writeRescueFile(System& sys, FileSystem& files) {
     LogText text = sys.log.logText;
     if (text.size() < LOG_HEADER_LENGTH) text = makeEmptyLogText();
     buildLogHeader(text, sys.stationParameters, sys.log.bandModeCounts);
@@ -25,7 +27,7 @@ std::optional<std::string> writeRescueFile(System& sys) {
         char name[16];
         std::snprintf(name, sizeof name, "RESCUE%02d", n);
         try {
-            sys.platform.files.createFile(std::string(name) + std::string(logFileExtension), bytes);
+            files.createFile(std::string(name) + std::string(logFileExtension), bytes);
             return std::string(name) + std::string(logFileExtension);
         } catch (const PlatformError& failure) {
             if (failure.code() != fileAlreadyExists) return std::nullopt;

@@ -17,5 +17,8 @@ bool holdsWork(const System& sys);
 // RESCUE99 (".FDD" added), never over an existing file. The name written, or nothing
 // when no file could be written.
 std::optional<std::string> writeRescueFile(System& sys);
+// The same on another file system (a folder of the user's own, when the current
+// directory cannot be written).
+std::optional<std::string> writeRescueFile(System& sys, FileSystem& files);
 
 }  // namespace qx0z

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/state_changes.h"
 #include "ui/tunes.h"
 
 namespace qx0z {
@@ -103,9 +104,8 @@ bool loadLogFile(System& sys, const std::string& name, bool confirmLoaded) {
         drawFileDialog(sys, loadDialogLook, name, true);
         return false;
     }
-    sys.log = logFromLoadedLine(LogText(read.line), read.header.bandModeCounts);
-    sys.stationParameters = read.header.stationParameters;
-    sys.lastFileName = name;
+    adoptLoadedLog(sys, logFromLoadedLine(LogText(read.line), read.header.bandModeCounts), read.header.stationParameters,
+                   name);
     playTune(sys, Tune::success);
     if (!confirmLoaded) return true;
 
@@ -152,7 +152,7 @@ bool writeLogFile(System& sys, const std::string& name) {
         showDialogError(sys, saveDialogLook, failure.code());
         return false;
     }
-    sys.lastFileName = name;
+    noteSaved(sys, name);
     playTune(sys, Tune::success);
 
     setColours(sys, pair2);

@@ -4,6 +4,7 @@
 #include "platform/cp437.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/state_changes.h"
 #include "ui/tunes.h"
 
 namespace qx0z {
@@ -51,8 +52,7 @@ void drawSelectScreen(System& sys) {
 }  // namespace
 
 void takeBandMode(System& sys, int index) {
-    sys.log.currentBandMode = static_cast<char>('A' + index);
-    sys.log.bandModeMarker = bandModePosition(index);
+    chooseBandMode(sys, static_cast<char>('A' + index), bandModePosition(index));
     sys.radioBandMode.reset();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/keys.h"
 #include "ui/qso_row.h"
 #include "ui/screen.h"
+#include "ui/state_changes.h"
 #include "ui/tunes.h"
 
 namespace qx0z {
@@ -180,9 +181,7 @@ void showDupeResult(System& sys, const WorkedLookup& lookup) {
 
 // The confirmed QSO: the margin check and append, then the changed parts of the screen.
 void logQso(System& sys, std::string_view call) {
-    if (!appendQsoRecord(sys.log, call, sys.platform.timeOfDay(), freeTextSpace(sys)))
-        throw PlatformError(outOfTextStorage);
-    countQso(sys.log);
+    if (!recordQso(sys, call)) throw PlatformError(outOfTextStorage);
     showBandModeCounts(sys);
     showQsoTotal(sys);
     showClaimedScore(sys);

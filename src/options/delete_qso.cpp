@@ -8,6 +8,7 @@
 #include "ui/keys.h"
 #include "ui/qso_row.h"
 #include "ui/screen.h"
+#include "ui/state_changes.h"
 #include "ui/tunes.h"
 
 namespace qx0z {
@@ -158,7 +159,6 @@ bool confirmed(System& sys) {
 }
 
 void deleteSelected(System& sys, Position selected) {
-    char code = recordCode(sys.log.logText, static_cast<std::size_t>(selected));
     setColours(sys, pair2);
     writeAt(sys, 10, 4, boxTop);
     writeAt(sys, 11, 4, boxMiddle);
@@ -166,8 +166,7 @@ void deleteSelected(System& sys, Position selected) {
     setMixedColours(sys, pair5, pair2, true);
     writeAt(sys, qsoRow, 16, "WORKING !");
     drawMessage(sys, blankLine, "            Please wait            ", blankLine);
-    removeQsoRecord(sys.log.logText, static_cast<std::size_t>(selected));
-    uncountQso(sys.log, code);
+    removeQso(sys, static_cast<std::size_t>(selected));
     playTune(sys, Tune::success);
     setMixedColours(sys, pair5, pair2);
     writeAt(sys, qsoRow, 7, "- - -  D E L E T E D  - - -");

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/state_changes.h"
 #include "ui/tunes.h"
 
 namespace qx0z {
@@ -37,16 +38,16 @@ void drawFrame(System& sys) {
 
 void commit(ParametersEditor& ed) {
     playTune(ed.sys, Tune::keyAccepted);
-    StationParameters& params = ed.sys.stationParameters;
+    StationParameters params = ed.sys.stationParameters;
     params.ownCall = ed.work.ownCall;
     params.contestYear = ed.work.contestYear;
-    if (ed.clockBeingSet) ed.sys.platform.clock.setTimeOfDay(ed.newClockTime);
     params.timeZone = ed.work.timeZone;
     params.category = ed.work.category;
     params.powerClass = ed.work.powerClass;
     params.bonusClaims = ed.work.bonusClaims;
     params.bonusTotal = ed.work.bonusTotal;
-    derivePowerMultiplier(params);
+    commitParameters(ed.sys, std::move(params),
+                     ed.clockBeingSet ? std::optional<std::string>(ed.newClockTime) : std::nullopt);
 }
 
 // One pass per poll: the field sees the key first, then the keys every field shares.

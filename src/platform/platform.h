@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/journal.h"
 #include "platform/platform_error.h"
 #include "platform/text_screen.h"
 
@@ -46,6 +47,10 @@ public:
     virtual void sleep(int ms) = 0;
     // Sets the program's own time of day from "HH:MM:SS"; never the machine's clock.
     virtual void setTimeOfDay(std::string_view hhmmss) = 0;
+    // The program's time of day minus the machine's, in milliseconds: what setTimeOfDay
+    // moved, kept across runs so that the set clock goes on after a restart.
+    virtual std::int64_t offsetMs() const { return 0; }
+    virtual void setOffsetMs(std::int64_t) {}
 };
 
 // Plays music strings ("MB O4 E40"); a silent speaker accepts everything.
@@ -187,6 +192,8 @@ public:
     Printer& printer;
     // Bytes of text storage in all; the program's texts are subtracted from it.
     std::uint32_t textStorageBudget;
+    // Where every change of the state goes before it is confirmed; none in most tests.
+    Journal* journal = nullptr;
 
     // The status line on row 25; set through setStatusRow so that it is presented.
     const StatusRow& statusRow() const { return status_; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "log/journal_entries.h"
 #include "log/log_text.h"
 #include "log/station_parameters.h"
 #include "platform/platform.h"
@@ -31,6 +32,18 @@ struct System {
     int menuArrowRow = 0;       // out of range until the main menu is first drawn
     LogText printCopy;          // exists only while PRINT LOG runs
     BandModeLabels bandModeLabels;
+
+    // Changes since the last save or load that no log file holds (see ui/state_changes.h).
+    bool unsavedChanges = false;
+    // False after a journal write failed: the journal then lacks a change, and the next
+    // write starts a new journal with the whole state instead of appending.
+    bool journalInSync = true;
+    // Parts of the program with journal entries of their own (the club's outbox):
+    // `journalCarry` gives, encoded, the entries that every new journal carries on after
+    // its snapshot; `journalReplay` is shown, at start-up, each entry of the last run's
+    // journal whose kind is none of the state's.
+    std::vector<std::function<std::string(const System&)>> journalCarry;
+    std::vector<std::function<void(System&, const journal::Entry&)>> journalReplay;
 
     // The states on the status line (row 25), by slot; see ui/status_line.h.
     std::array<StatusState, statusSlotCount> statusStates;

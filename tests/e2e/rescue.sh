@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Closing the terminal must not lose the log: SIGHUP writes RESCUE01.FDD, which LOAD FILE
-# brings back; a second rescue (SIGTERM) takes RESCUE02.FDD and leaves the first alone.
+# brings back; a second rescue (SIGTERM) takes RESCUE02.FDD and leaves the first alone,
+# and SIGQUIT rescues the same way.
 set -euo pipefail
 binary=${1:?usage: rescue.sh QX0Z_BINARY}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
@@ -53,4 +54,17 @@ start third
 kill -HUP "$(e2e_pid third)"
 e2e_status third >/dev/null
 [ ! -e RESCUE03.FDD ] || e2e_fail "an empty log was rescued"
+
+# SIGQUIT rescues like SIGTERM.
+start fourth
+e2e_keys fourth 3
+e2e_wait_for fourth "R E A D Y"
+e2e_keys fourth W1AW Enter
+e2e_wait_for fourth "N E W   C A L L"
+e2e_keys fourth Enter
+e2e_wait_for fourth "   1    W1AW"
+kill -QUIT "$(e2e_pid fourth)"
+[ "$(e2e_status fourth)" = 131 ] || e2e_fail "SIGQUIT: exit status $(e2e_status fourth)"
+e2e_expect_restored fourth
+e2e_wait_for fourth "qx0z: the log was saved to RESCUE03.FDD"
 echo "PASS"

@@ -9,7 +9,7 @@ tmp=$(mktemp -d)
 session=qx0z-sound-$$
 trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
-tmux new-session -d -s "$session" -x 80 -y 30 \
+tmux new-session -d -s "$session" -x 80 -y 30 -c "$tmp" \
   "'$binary' --audio=wav:'$tmp/out.wav'; echo \$? >'$tmp/rc'; sleep 60"
 screen() { tmux capture-pane -p -t "$session"; }
 waitFor() {

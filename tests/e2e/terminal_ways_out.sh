@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every way out gives the terminal back: SIGTERM, SIGHUP and SIGINT end the program with
+# Every way out gives the terminal back: SIGTERM, SIGHUP, SIGINT and SIGQUIT end the program with
 # 128 + signal, a crash signal ends it by that signal, and a pane closed under it (the
 # terminal gone away) ends it instead of leaving it spinning.
 set -euo pipefail
@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib/tmux.bash"
 e2e_init
 
 # session, signal, expected status
-cases=("term TERM 143" "hup HUP 129" "int INT 130" "segv SEGV 139")
+cases=("term TERM 143" "hup HUP 129" "int INT 130" "quit QUIT 131" "segv SEGV 139")
 for c in "${cases[@]}" "gone - -"; do
   read -r name _ _ <<<"$c"
   e2e_run "$name" 40 25 tmux-256color "$binary" --audio=none

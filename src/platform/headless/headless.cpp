@@ -33,7 +33,15 @@ void FakeClock::sleep(int ms) {
 void FakeClock::setTimeOfDay(std::string_view t) {
     if (t.size() < 8) return;
     auto num = [&](int at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
-    set(num(0) * 3600.0 + num(3) * 60.0 + num(6));
+    double before = secondsSinceMidnight();
+    double after = num(0) * 3600.0 + num(3) * 60.0 + num(6);
+    offsetMs_ += std::llround((after - before) * 1000);
+    set(after);
+}
+
+void FakeClock::setOffsetMs(std::int64_t offset) {
+    advance(static_cast<double>(offset - offsetMs_) / 1000);
+    offsetMs_ = offset;
 }
 
 void FakeClock::set(double seconds) {

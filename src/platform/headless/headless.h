@@ -3,6 +3,7 @@
 // thread of its own and the test steps it one key at a time.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/journal.h"
 #include "platform/platform.h"
 #include "platform/radio.h"
 
@@ -25,6 +27,9 @@ public:
     double secondsSinceMidnight() override;
     void sleep(int ms) override;
     void setTimeOfDay(std::string_view hhmmss) override;
+    // What setTimeOfDay moved the clock by, over the test's own setting of it.
+    std::int64_t offsetMs() const override { return offsetMs_; }
+    void setOffsetMs(std::int64_t offset) override;
 
     void set(double seconds);
     void advance(double seconds);
@@ -40,6 +45,7 @@ private:
     // Whole microseconds, so that many small steps add up exactly.
     long long nowMicros_ = 12LL * 3600 * 1000000;
     bool stopped_ = false;
+    std::int64_t offsetMs_ = 0;
 };
 
 class HeadlessKeyboard : public Keyboard {
@@ -154,6 +160,51 @@ public:
     int documents = 0;
     int endedDocuments = 0;
     int failWith = 0;
+};
+
+// A journal in memory. `failing` makes every write fail, as a full or removed disk would;
+// a failing append leaves `partialBytes` of what it was given, as a write cut short does.
+class MemoryJournal : public Journal {
+public:
+    std::string read() override { return bytes; }
+    bool append(std::string_view more) override {
+        if (failing) {
+            bytes.append(more.substr(0, std::min(partialBytes, more.size())));
+            return false;
+        }
+        bytes.append(more);
+        ++syncs;
+        return true;
+    }
+    bool replace(std::string_view whole) override {
+        if (failing) return false;
+        bytes.assign(whole);
+        ++syncs;
+        return true;
+    }
+    std::string setAside() override {
+        setAsideBytes.push_back(bytes);
+        bytes.clear();
+        return ".qx0z-journal.damaged-" + std::to_string(setAsideBytes.size());
+    }
+    void end() override {
+        ended = true;
+        bytes.clear();
+    }
+    std::string readState() override { return state; }
+    bool writeState(std::string_view s) override {
+        if (failing) return false;
+        state.assign(s);
+        return true;
+    }
+
+    std::string bytes;
+    std::string state;
+    std::vector<std::string> setAsideBytes;
+    bool failing = false;
+    std::size_t partialBytes = 0;
+    bool ended = false;
+    int syncs = 0;
 };
 
 }  // namespace qx0z

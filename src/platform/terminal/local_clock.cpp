@@ -45,4 +45,8 @@ void LocalClock::setTimeOfDay(std::string_view hhmmss) {
     offset_ = (h * 3600 + m * 60 + s) - machineSecondsSinceMidnight();
 }
 
+std::int64_t LocalClock::offsetMs() const { return static_cast<std::int64_t>(std::llround(offset_ * 1000)); }
+
+void LocalClock::setOffsetMs(std::int64_t offset) { offset_ = static_cast<double>(offset) / 1000; }
+
 }  // namespace qx0z

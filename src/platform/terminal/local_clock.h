@@ -3,6 +3,7 @@
 // never touched).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -16,6 +17,8 @@ public:
     void sleep(int ms) override;
     // "HH:MM:SS" with hours 00..23; any other text leaves the clock as it was.
     void setTimeOfDay(std::string_view hhmmss) override;
+    std::int64_t offsetMs() const override;
+    void setOffsetMs(std::int64_t offset) override;
 
 private:
     double offset_ = 0;  // the program's time of day minus the machine's, in seconds

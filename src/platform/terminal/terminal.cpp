@@ -1,6 +1,6 @@
 // The ncursesw terminal: the 40 x 25 grid centred in the terminal, keys through terminfo,
 // the local clock with the program's own offset, and the terminal given back on every
-// way out (leave, destructor, SIGTERM/SIGHUP/SIGINT on the main thread, crash signals in
+// way out (leave, destructor, SIGTERM/SIGHUP/SIGINT/SIGQUIT on the main thread, crash signals in
 // the handler itself).
 #define NCURSES_NOMACROS
 #include "platform/terminal/terminal.h"
@@ -49,7 +49,7 @@ const char* const enlargeRequest = "Please enlarge the terminal to 40 x 25";
 
 // ---- What a signal handler may touch -------------------------------------------------
 
-// The terminating signal (SIGTERM, SIGHUP, SIGINT) waiting for the main thread.
+// The terminating signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) waiting for the main thread.
 volatile std::sig_atomic_t pendingSignal = 0;
 // The terminal changed its size; the next drawing or key read takes the new one.
 volatile std::sig_atomic_t windowResized = 0;
@@ -64,8 +64,8 @@ struct RawRestore {
 };
 RawRestore rawRestore;
 
-constexpr int terminatingSignals[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS};
+constexpr int terminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
 constexpr std::size_t handledCount = std::size(terminatingSignals) + std::size(crashSignals) + 2;  // SIGPIPE, SIGWINCH
 struct SavedAction {
     int signal;

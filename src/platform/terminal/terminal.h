@@ -22,7 +22,7 @@ public:
     Keyboard& keyboard();
     Clock& clock();
 
-    // SIGTERM, SIGHUP, SIGINT, or the terminal gone away (reported as SIGHUP): noticed by
+    // SIGTERM, SIGHUP, SIGINT, SIGQUIT, or the terminal gone away (reported as SIGHUP): noticed by
     // the next readKey or waitForInput, so `hook` runs on the program's own thread. The
     // terminal has been given back by then; when the hook returns the program exits with
     // status 128 + signal. Without a hook it simply exits so.

@@ -23,15 +23,25 @@ EOF
 }
 
 # e2e_enter_field: a fresh folder to start the program in, $E2E_DIR/field, made the
-# current directory `work`; whatever the program writes there goes with the test.
+# current directory `work` and the folder of every session after it (E2E_FOLDER);
+# whatever the program writes there goes with the test.
 e2e_enter_field() {
   work="$E2E_DIR/field"
   mkdir -p "$work"
   cd "$work"
+  export E2E_FOLDER=$work
 }
 
 e2e_cleanup() {
   tmux -S "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
+  # A program that the closed pane ends still writes its journal or rescue file on its
+  # way out; the folder goes once it is gone.
+  local pidfile pid
+  for pidfile in "$E2E_DIR"/*.pid; do
+    [ -s "$pidfile" ] || continue
+    pid=$(cat "$pidfile")
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  done
   rm -rf "$E2E_DIR"
 }
 
@@ -43,14 +53,17 @@ e2e_fail() {
 }
 
 # e2e_run NAME COLS ROWS TERM COMMAND...: runs COMMAND in a detached session NAME of
-# COLS x ROWS with that TERM. The wrapper writes NAME.pid (the command's own pid),
+# COLS x ROWS with that TERM, in the folder $E2E_FOLDER when it is set, else in a folder
+# of the session's own: the program keeps its journal in the folder it starts in, and a
+# second copy there refuses to run. The wrapper writes NAME.pid (the command's own pid),
 # NAME.status (its exit status, 128 + n after signal n) and the terminal modes before and
 # after it (NAME.before, NAME.after, as stty -g prints them), then keeps the pane's
 # terminal open until a line is typed, so that its state can still be read.
 e2e_run() {
   local name=$1 cols=$2 rows=$3 term=$4
   shift 4
-  local base="$E2E_DIR/$name" quoted="" arg
+  local base="$E2E_DIR/$name" quoted="" arg folder=${E2E_FOLDER:-$E2E_DIR/$name.d}
+  mkdir -p "$folder"
   for arg in "$@"; do quoted+=" $(printf '%q' "$arg")"; done
   cat >"$base.wrapper" <<EOF
 stty -g >'$base.before'
@@ -59,7 +72,7 @@ echo \$? >'$base.status'
 stty -g >'$base.after'
 read -r _
 EOF
-  e2e_tmux new-session -d -s "$name" -x "$cols" -y "$rows" "exec env TERM=$term bash '$base.wrapper'"
+  e2e_tmux new-session -d -s "$name" -x "$cols" -y "$rows" -c "$folder" "exec env TERM=$term bash '$base.wrapper'"
 }
 
 # The pane as text, one line per row.
@@ -80,6 +93,20 @@ e2e_wait_for() {
       e2e_dump "$name"
       e2e_fail "$name: \"$text\" did not appear within $limit s"
     fi
+    sleep 0.05
+  done
+}
+
+# e2e_press_until NAME KEY TEXT: KEY, struck again every second until TEXT shows (a
+# screen drops the keys struck while it was still being drawn).
+e2e_press_until() {
+  local deadline=$((${EPOCHREALTIME%.*} + 20)) next=0
+  until e2e_screen "$1" | grep -qF -- "$3"; do
+    if ((${EPOCHREALTIME%.*} >= next)); then
+      e2e_keys "$1" "$2"
+      next=$((${EPOCHREALTIME%.*} + 1))
+    fi
+    ((${EPOCHREALTIME%.*} < deadline)) || { e2e_dump "$1"; e2e_fail "$1: \"$3\" did not appear after $2"; }
     sleep 0.05
   done
 }

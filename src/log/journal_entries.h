@@ -1,0 +1,101 @@
+// The journal's bytes: a header with the format version, then one entry per change of the
+// program's state, each framed by its length and a checksum so that an entry torn by a
+// power cut is recognised and dropped. Pure functions over bytes and plain state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "log/log_text.h"
+#include "log/station_parameters.h"
+
+namespace qx0z::journal {
+
+// "QX0ZJNL" and the version byte. A new kind of entry needs no new version: readers skip
+// the kinds they do not know. A new version means the framing itself changed.
+inline constexpr std::string_view magic = "QX0ZJNL";
+inline constexpr std::uint8_t formatVersion = 1;
+inline constexpr std::size_t headerLength = 8;
+// length (4) + kind (1) before the payload, checksum (4) after it.
+inline constexpr std::size_t framingLength = 9;
+// No entry is ever near this; a length above it is damage, not data.
+inline constexpr std::uint32_t maxPayloadLength = 64u << 20;
+
+// The kind byte of an entry. Numbers are never reused; new kinds take new numbers.
+enum Kind : std::uint8_t {
+    snapshot = 1,    // the whole state, the first entry of a journal begun by a save or load
+    qsoLogged = 2,   // the 20-character record as logged
+    qsoRemoved = 3,  // the position of the record removed
+    parameters = 4,  // the station parameters as committed
+    clockSet = 5,    // the clock's offset over the machine's, in milliseconds
+    bandMode = 6,    // the band/mode code and its marker cell
+    display = 7,     // the display scheme
+    sound = 8,       // the sound switch
+};
+
+struct Entry {
+    std::uint8_t kind = 0;
+    std::string payload;
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+// What a journal rebuilds: everything a saved log file or the operator would miss.
+struct JournalState {
+    QsoLog log;
+    StationParameters stationParameters;
+    int displayMode = 0;
+    bool soundEnabled = true;
+    std::string lastFileName;
+    std::int64_t clockOffsetMs = 0;
+    // Changes since the last save or load that no log file holds yet.
+    bool unsaved = false;
+};
+
+std::string header();
+std::string encodeEntry(std::uint8_t kind, std::string_view payload);
+// The same at the end of `out`, without a copy of a large payload.
+void appendEntry(std::string& out, std::uint8_t kind, std::string_view payload);
+// CRC-32 (IEEE), over the kind byte and the payload.
+std::uint32_t checksum(std::string_view bytes, std::uint32_t crc = 0);
+
+enum class ReadStatus {
+    empty,       // no bytes at all: no journal was there
+    complete,    // every entry whole
+    tornTail,    // the last entry was cut off or spoiled and is dropped
+    damaged,     // a spoiled entry with more bytes behind it: not safe to replay
+    notJournal,  // no header, or a version this program cannot read
+};
+
+struct Decoded {
+    ReadStatus status = ReadStatus::empty;
+    std::vector<Entry> entries;
+};
+
+Decoded decode(std::string_view bytes);
+
+// Payloads of the kinds above.
+std::string qsoLoggedPayload(std::string_view record);
+std::string qsoRemovedPayload(std::size_t position);
+std::string parametersPayload(const StationParameters& params);
+std::string clockPayload(std::int64_t offsetMs);
+std::string bandModePayload(char code, ScreenPos marker);
+std::string byteSwitchPayload(int value);
+std::string snapshotPayload(const JournalState& state);
+
+// Whether `kind` is one that `apply` changes the state with; the others belong to the
+// parts of the program that wrote them.
+bool isStateKind(std::uint8_t kind);
+
+// Applies one entry to `state`. False when the payload does not read as its kind says
+// (the state may then be partly changed). Kinds this program does not know are left for
+// whoever wrote them and change nothing.
+bool apply(JournalState& state, const Entry& entry);
+
+// `start` with every entry applied in order; nothing when an entry does not read.
+std::optional<JournalState> replay(const std::vector<Entry>& entries, JournalState start);
+
+}  // namespace qx0z::journal
