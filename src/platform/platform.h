@@ -111,8 +111,8 @@ class Platform;
 // the program for a noticeable time (a pause, a foreground tune, a file or the printer)
 // first sends the screen to the display, so that what was written before it is seen
 // while it lasts, as on a machine whose every write reached the screen at once. Each
-// forwards every virtual of its device, those with a body of their own too (createFile):
-// one left out would run the plain body instead of the device's.
+// forwards every virtual of its device, those with a body of their own too (createFile,
+// the clock's offset): one left out would run the plain body instead of the device's.
 template <class Device>
 class Presenting : public Device {
 protected:
@@ -131,6 +131,8 @@ public:
     double secondsSinceMidnight() override { return device_.secondsSinceMidnight(); }
     void sleep(int ms) override { presented().sleep(ms); }
     void setTimeOfDay(std::string_view hhmmss) override { device_.setTimeOfDay(hhmmss); }
+    std::int64_t offsetMs() const override { return device_.offsetMs(); }
+    void setOffsetMs(std::int64_t ms) override { device_.setOffsetMs(ms); }
 };
 
 class PresentingSpeaker : public Presenting<Speaker> {
