@@ -117,9 +117,10 @@ public:
     }
 };
 
-// The platform's file system hands each call to the device as it is: a new file made in
-// one step stays one step, never a probe and a write with room for another in between.
-TEST(Presenting, EachFileCallReachesTheDeviceAsItIs) {
+// The platform hands each call to the device as it is, those that have a plain body of
+// their own too: a new file made in one step stays one step, never a probe and a write
+// with room for another in between, and the clock's offset is the clock's.
+TEST(Presenting, EachCallReachesTheDeviceAsItIs) {
     auto files = std::make_unique<CallLog>();
     CallLog& device = *files;
     Harness h(std::move(files));
@@ -130,6 +131,10 @@ TEST(Presenting, EachFileCallReachesTheDeviceAsItIs) {
     seen.createFile("A", "x");
     seen.list("*.FDD");
     EXPECT_EQ(device.calls, (std::vector<std::string>{"probe", "readFile", "writeFile", "createFile", "list"}));
+
+    h.platform.clock.setOffsetMs(90'000);
+    EXPECT_EQ(h.clock.offsetMs(), 90'000);
+    EXPECT_EQ(h.platform.clock.offsetMs(), 90'000);
 }
 
 }  // namespace
