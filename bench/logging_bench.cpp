@@ -6,6 +6,7 @@
 
 #include "bench_support.h"
 #include "log/log_text.h"
+#include "random_call.h"
 #include "logging/log_screen.h"
 #include "logging/worked_lookup.h"
 #include "platform/headless/headless.h"
@@ -18,20 +19,6 @@ namespace {
 // 9,997 QSOs leave just room for one more under the default budget.
 constexpr int fullLogQsos = 9997;
 constexpr std::string_view presentCall = "W1AW";
-
-// A random call of 4 to 6 characters in one of the US shapes.
-std::string randomCall(std::mt19937& rng) {
-    auto pick = [&](std::string_view from) {
-        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
-    };
-    constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", digits = "0123456789", blocks = "AKNW";
-    std::string call(1, pick(blocks));
-    if (rng() % 2) call += pick(letters);
-    call += pick(digits);
-    int suffix = 1 + static_cast<int>(rng() % 3);
-    for (int i = 0; i < suffix; ++i) call += pick(letters);
-    return call;
-}
 
 // The program's state on a headless platform, with a full log of random calls. W1AW is
 // in it four times, on four band/modes.

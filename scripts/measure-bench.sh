@@ -44,6 +44,9 @@ targets = [
     ("dupe lookup, call worked 4 times", cpu("BM_DupeLookupOfAWorkedCall"), 1.0),
     ("logging one QSO (the record appended and counted)", cpu("BM_AppendOneQso"), 1.0),
     ("logging one QSO on the LOG screen (lookup, append, cells, list)", cpu("BM_LookUpAndLogOneQsoOnTheScreen"), 1.0),
+    ("club dupe check, 30,000 club QSOs, empty own log", cpu("BM_ClubDupeCheck/0"), 1.0),
+    ("club dupe check, 30,000 club QSOs, full own log", cpu("BM_ClubDupeCheck/9997"), 1.0),
+    ("club index built from 30,000 stream messages", cpu("BM_ClubIndexFromStream"), None),
 ]
 sort, print_ = cpu("BM_SortFullLog_ThrottledPollingKeyboard"), cpu("BM_PrintFullLog")
 if sort is not None and print_ is not None:

@@ -1,5 +1,7 @@
 // qx0z: builds the terminal platform from the command line and runs the program.
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -8,12 +10,17 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/club_session.h"
+#include "app/rescue.h"
+#include "log/club_message.h"
 #include "app/log_commands.h"
 #include "app/recovery.h"
 #include "app/rescue.h"
 #include "files/file_dialogs.h"
 #include "logging/radio_follower.h"
 #include "platform/devices.h"
+#include "platform/nats/nats_stream.h"
+#include "platform/outbox.h"
 #include "platform/hamlib/hamlib_radio.h"
 #include "platform/options.h"
 #include "platform/posix/posix_file_system.h"
@@ -131,6 +138,22 @@ int main(int argc, char** argv) {
             std::printf("qx0z: the log could not be saved\n");
         std::fflush(stdout);
     });
+    // The club's stream runs only with --club; it is gone before the terminal.
+    std::unique_ptr<MemoryOutbox> outbox;
+    std::unique_ptr<NatsStream> stream;
+    std::unique_ptr<ClubSession> club;
+    if (!options.clubUrls.empty()) {
+        auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+        outbox = std::make_unique<MemoryOutbox>(
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count()));
+        Keyboard& keyboard = terminal->keyboard();
+        stream = std::make_unique<NatsStream>(
+            NatsStreamSettings{options.clubUrls, "qx0z " + options.station, std::string(clubStreamName),
+                               std::string(clubSubjects)},
+            [&keyboard] { keyboard.wake(); });
+        club = std::make_unique<ClubSession>(*stream, *outbox, options.station);
+        club->attach(sys);
+    }
     if (radio) {
         followRadio(sys, *radio);
         radio->startPolling([&keyboard = terminal->keyboard()] { keyboard.wake(); });
@@ -146,6 +169,10 @@ int main(int argc, char** argv) {
     bool needed = sys.unsavedChanges && holdsWork(sys);
     std::optional<std::string> name = endJournal(sys, needed, rescue);
     terminal->leave(platform.screen);
+    if (stream) {
+        stream.reset();
+        NatsStream::closeLibrary();
+    }
     if (name)
         std::printf("qx0z: the log was saved to %s\n", name->c_str());
     else if (needed)

@@ -54,6 +54,35 @@ TEST(Options, RefusesWhatItCannotRead) {
     }
 }
 
+TEST(Options, ClubUrlsAndStationName) {
+    ParsedOptions p = parseOptions({"--club=nats://127.0.0.1:4222,tls://u:pw@10.0.0.2:4443", "--station=cw1"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.clubUrls, (std::vector<std::string>{"nats://127.0.0.1:4222", "tls://u:pw@10.0.0.2:4443"}));
+    EXPECT_EQ(p.options.station, "CW1");
+    EXPECT_TRUE(parseOptions({}).options.clubUrls.empty());
+}
+
+// A refusal never repeats a URL: it may hold a token or a password.
+TEST(Options, ClubRefusalsKeepTheSecretsOut) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--club=http://tok3n@host:4222", "--station=A"},
+        {"--club=nats://tok3n@host:4222,", "--station=A"},
+        {"--club=nats://", "--station=A"},
+        {"--club=nats://tok3n@host:4222 x", "--station=A"},
+        {"--club=nats://tok3n@host:4222"},
+        {"--club=nats://tok3n@host:4222", "--station="},
+        {"--club=nats://tok3n@host:4222", "--station=ABCDEF"},
+        {"--club=nats://tok3n@host:4222", "--station=A-1"},
+        {"--station=A"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        std::string error = parseOptions(args).error;
+        EXPECT_NE(error, "");
+        EXPECT_EQ(error.find("tok3n"), std::string::npos) << error;
+    }
+}
+
 TEST(Options, ALogFileASummaryOrACheck) {
     ParsedOptions named = parseOptions({"--audio=none", "DAY1"});
     EXPECT_EQ(named.error, "");
@@ -99,8 +128,8 @@ BinaryRun runBinary(const std::string& args) {
 TEST(Binary, HelpVersionAndUnknownOption) {
     BinaryRun help = runBinary("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"LOGFILE", "--audio", "--printer", "--text-storage", "--drive", "--summary",
-                               "--format=json", "--check", "--rig", "--help", "--version"})
+    for (const char* option : {"LOGFILE", "--audio", "--printer", "--text-storage", "--drive", "--club", "--station",
+                               "--summary", "--format=json", "--check", "--rig", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     BinaryRun version = runBinary("--version");

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "log/club_worked.h"
 #include "logging/call_format.h"
 #include "logging/worked_lookup.h"
 #include "platform/cp437.h"
@@ -179,6 +180,12 @@ void showDupeResult(System& sys, const WorkedLookup& lookup) {
     }
 }
 
+// The program clock's minutes since midnight, for ordering the club's worked lines.
+int minutesNow(System& sys) {
+    std::string t = sys.platform.timeOfDay();
+    return minutesOfDay(t.substr(0, 2) + t.substr(3, 2));
+}
+
 // The confirmed QSO: the margin check and append, then the changed parts of the screen.
 void logQso(System& sys, std::string_view call) {
     if (!recordQso(sys, call)) throw PlatformError(outOfTextStorage);
@@ -202,7 +209,11 @@ void restoreForm(System& sys) {
 // or Esc drop the call. The function keys wait until this is over.
 void lookUpAndConfirm(System& sys, const std::string& callField, std::string& lastShown) {
     drawResultBox(sys);
-    WorkedLookup lookup = lookUpWorked(sys.log.logText, callField, sys.log.currentBandMode, sys.bandModeLabels);
+    WorkedLookup lookup =
+        sys.clubIndex == nullptr
+            ? lookUpWorked(sys.log.logText, callField, sys.log.currentBandMode, sys.bandModeLabels)
+            : lookUpWorkedInClub(sys.log.logText, callField, sys.log.currentBandMode, sys.bandModeLabels,
+                                 sys.clubIndex->worked(callField), minutesNow(sys));
     showDupeResult(sys, lookup);
     flushKeys(sys);
     for (;;) {

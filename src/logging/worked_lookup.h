@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "log/club_index.h"
 #include "log/log_text.h"
 
 namespace qx0z {
@@ -27,5 +30,11 @@ void addWorkedEntry(WorkedLookup& lookup, const LogText& text, std::size_t q, co
 // Searches the records, oldest first, for ">" + call + "<". `labels` ends holding the
 // labels of the last hit, as the shared labels do after a lookup.
 WorkedLookup lookUpWorked(const LogText& text, std::string_view call, char currentBandMode, BandModeLabels& labels);
+
+// The same lookup over the own log and the other stations' QSOs with the call (`club`,
+// in the stream's order): one list ordered by time, the club's lines naming their station
+// where the own ones say "wrkd", and the count taking in the club's QSOs.
+WorkedLookup lookUpWorkedInClub(const LogText& text, std::string_view call, char currentBandMode,
+                                BandModeLabels& labels, const std::vector<ClubQso>& club, int nowMinutes);
 
 }  // namespace qx0z

@@ -10,6 +10,44 @@ namespace {
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
+constexpr std::size_t stationNameMax = 5;
+
+// A server's URL: nats:// or tls:// and something after it. Refusals never repeat the
+// URL, which may carry a token or a password.
+bool isServerUrl(const std::string& url) {
+    for (const char* scheme : {"nats://", "tls://"}) {
+        std::string prefix(scheme);
+        if (startsWith(url, prefix) && url.size() > prefix.size()) {
+            for (char c : url)
+                if (static_cast<unsigned char>(c) <= ' ') return false;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> splitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+// 1 to 5 letters or digits, upper-cased; empty for anything else.
+std::string stationName(const std::string& text) {
+    if (text.empty() || text.size() > stationNameMax) return {};
+    std::string name;
+    for (char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -46,6 +84,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 o.drives.push_back({static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))),
                                     value.substr(2)});
             }
+        } else if (startsWith(arg, "--club=")) {
+            o.clubUrls = splitCommas(arg.substr(7));
+            for (const std::string& url : o.clubUrls)
+                if (!isServerUrl(url)) parsed.error = "--club takes nats:// or tls:// URLs, separated by commas";
+        } else if (startsWith(arg, "--station=")) {
+            o.station = stationName(arg.substr(10));
+            if (o.station.empty()) parsed.error = "--station takes a name of 1 to 5 letters or digits";
         } else if (startsWith(arg, "--summary=")) {
             o.summaryFile = arg.substr(10);
             if (o.summaryFile.empty()) parsed.error = "--summary needs a log file";
@@ -78,6 +123,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (!parsed.error.empty()) return parsed;
     }
+    if (!o.clubUrls.empty() && o.station.empty()) parsed.error = "--club needs --station=NAME";
+    if (o.clubUrls.empty() && !o.station.empty()) parsed.error = "--station goes with --club";
     if (!o.summaryFile.empty() && !o.checkFile.empty()) {
         parsed.error = "--summary and --check go one at a time";
     } else if (formatGiven && o.summaryFile.empty()) {
@@ -102,6 +149,8 @@ std::string helpText() {
            "  --printer=lp[:QUEUE]   hand the printed log to the print spooler\n"
            "  --text-storage=BYTES   size of the log's text storage (default 401540)\n"
            "  --drive=X:FOLDER       let drive X: in file names stand for FOLDER\n"
+           "  --club=URL[,URL...]    share the QSOs with the club's NATS servers\n"
+           "  --station=NAME         the station's club name, 1 to 5 letters or digits\n"
            "  --summary=FILE         print the entry summary of the log file FILE and exit\n"
            "  --format=json          with --summary: print it as one JSON object\n"
            "  --check=FILE           report what is wrong in the log file FILE and exit:\n"

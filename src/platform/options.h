@@ -27,6 +27,8 @@ struct PlatformOptions {
     std::string printer;  // "" (spooler or print file), "lp", "lp:QUEUE", or a file or device
     std::uint32_t textStorage = 0;  // 0: the default budget
     std::vector<DriveMapping> drives;
+    std::vector<std::string> clubUrls;  // nats:// or tls://; may hold a secret, never shown
+    std::string station;                // upper-cased; set whenever clubUrls is
     std::string logFile;      // LOGFILE: loaded after the about screen, as LOAD FILE would
     std::string summaryFile;  // --summary=FILE: print the entry summary and exit
     std::string checkFile;    // --check=FILE: report what is wrong in the log and exit

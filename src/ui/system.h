@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "log/club_index.h"
 #include "log/journal_entries.h"
 #include "log/log_text.h"
 #include "log/station_parameters.h"
@@ -51,6 +52,8 @@ struct System {
     // of their own (club, radio) hand their news over here, and wake the wait with
     // Keyboard::wake() when they have some. Empty without those options.
     std::vector<std::function<void(System&)>> onWake;
+    // The other stations' QSOs, with --club: the dupe check covers them too.
+    const ClubIndex* clubIndex = nullptr;
     // The band/mode of the radio's newest reading (--rig), until the LOG screen takes it
     // or a choice on SELECT BAND/MODE comes after it.
     std::optional<char> radioBandMode;

@@ -8,7 +8,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
 deb=$(ls "$work"/qx0z_*.deb)
-dpkg-deb --contents "$deb" | grep -q ' \./usr/share/doc/qx0z/copyright$' || { echo "no copyright file"; exit 1; }
+# grep reads the whole listing: -q would stop early and, under pipefail, the listing's
+# broken pipe would fail the test.
+dpkg-deb --contents "$deb" | grep ' \./usr/share/doc/qx0z/copyright$' >/dev/null || { echo "no copyright file"; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
 grep -q '^Format: .*copyright-format/1.0/$' "$work/root/usr/share/doc/qx0z/copyright"
 grep -q '^License: GPL-3.0-or-later$' "$work/root/usr/share/doc/qx0z/copyright"

@@ -1,0 +1,52 @@
+// Arbitrary bytes as a message from the club's stream (the first line the subject, the
+// rest the payload): whatever is taken for a message encodes back to the same bytes, and
+// the worked index and the lookup over it take any run of such messages.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "log/club_index.h"
+#include "log/club_message.h"
+#include "logging/worked_lookup.h"
+
+namespace {
+
+using namespace qx0z;
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    ClubIndex index("A");
+    index.markOwn(1);
+    // Several messages in one input, separated by a blank line each.
+    while (!bytes.empty()) {
+        std::size_t end = bytes.find("\n\n");
+        std::string_view one = bytes.substr(0, end);
+        bytes = end == std::string_view::npos ? std::string_view{} : bytes.substr(end + 2);
+        std::size_t newline = one.find('\n');
+        if (newline == std::string_view::npos) continue;
+        std::string_view subject = one.substr(0, newline), payload = one.substr(newline + 1);
+        std::optional<ClubMessage> m = decodeClubMessage(subject, payload);
+        if (!m) continue;
+        EncodedClubMessage again = encodeClubMessage(*m);
+        check(again.subject == subject);
+        if (m->kind != ClubMessageKind::parameters) check(again.payload == payload);
+        index.apply(*m);
+        if (m->kind == ClubMessageKind::logged) {
+            BandModeLabels labels;
+            WorkedLookup lookup = lookUpWorkedInClub(makeEmptyLogText(), m->call, m->code, labels,
+                                                     index.worked(m->call), 12 * 60);
+            check(lookup.workedCount == static_cast<int>(index.worked(m->call).size()));
+        }
+    }
+    int sum = 0;
+    for (int n : index.bandModeCounts()) sum += n;
+    check(sum == index.qsoCount());
+    return 0;
+}

@@ -1,0 +1,76 @@
+// The headless shared stream, for tests: it keeps what the program sends, and the test
+// hands it the news (messages from other stations, acknowledgements, link changes) that
+// the program then takes on its next wake.
+#pragma once
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "platform/shared_stream.h"
+
+namespace qx0z {
+
+class HeadlessStream final : public SharedStream {
+public:
+    void send(StreamMessage message) override {
+        std::lock_guard lock(mutex_);
+        sent_.push_back(std::move(message));
+    }
+    std::vector<StreamNews> takeNews() override {
+        std::lock_guard lock(mutex_);
+        return std::exchange(news_, {});
+    }
+
+    // Test side.
+    std::vector<StreamMessage> sent() const {
+        std::lock_guard lock(mutex_);
+        return sent_;
+    }
+    void tell(StreamNews news) {
+        std::lock_guard lock(mutex_);
+        news_.push_back(std::move(news));
+    }
+    // A message on the stream, with the next sequence number.
+    void deliver(std::string subject, std::string payload) {
+        StreamNews n;
+        n.kind = StreamNews::Kind::message;
+        n.subject = std::move(subject);
+        n.payload = std::move(payload);
+        std::lock_guard lock(mutex_);
+        n.sequence = ++sequence_;
+        news_.push_back(std::move(n));
+    }
+    // The stream has stored everything sent so far, and sends it back to its readers.
+    void storeAll() {
+        std::lock_guard lock(mutex_);
+        for (const StreamMessage& m : sent_) {
+            if (m.id.empty()) continue;
+            StreamNews ack;
+            ack.kind = StreamNews::Kind::acknowledged;
+            ack.id = m.id;
+            news_.push_back(ack);
+            StreamNews echo;
+            echo.subject = m.subject;
+            echo.payload = m.payload;
+            echo.sequence = ++sequence_;
+            news_.push_back(std::move(echo));
+        }
+        sent_.clear();
+    }
+    void link(int servers, StreamProblem problem = StreamProblem::none) {
+        StreamNews n;
+        n.kind = StreamNews::Kind::link;
+        n.servers = servers;
+        n.problem = problem;
+        tell(std::move(n));
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<StreamMessage> sent_;
+    std::vector<StreamNews> news_;
+    std::uint64_t sequence_ = 0;
+};
+
+}  // namespace qx0z

@@ -1,0 +1,50 @@
+// A shared message stream: one ordered, replicated log of messages on a set of servers
+// that several programs write to and read from the start. The real face runs threads of
+// its own and never blocks its caller: messages to send wait in it until the stream has
+// acknowledged them, and what it hears comes back as news that the owner takes on its
+// own thread, after the face has woken it with the wake it was given.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qx0z {
+
+struct StreamMessage {
+    std::string subject;
+    // The stream stores a message once per id, however often it is sent.
+    std::string id;
+    std::string payload;
+    friend bool operator==(const StreamMessage&, const StreamMessage&) = default;
+};
+
+// Why the stream cannot be reached; shown to the operator, so never a server's text, an
+// address or a secret.
+enum class StreamProblem { none, noServer, notAuthorized, tlsFailed, streamUnavailable };
+
+struct StreamNews {
+    enum class Kind { message, acknowledged, link } kind = Kind::message;
+    // message: its place in the stream and what it says; `pending` is how many more the
+    // stream held for this reader when it was sent (0: caught up).
+    std::uint64_t sequence = 0;
+    std::uint64_t pending = 0;
+    std::string subject;
+    std::string payload;
+    // acknowledged: the id of a message the stream has stored.
+    std::string id;
+    // link: the servers that hold the stream and are current (0: offline), and why not.
+    int servers = 0;
+    StreamProblem problem = StreamProblem::none;
+};
+
+class SharedStream {
+public:
+    virtual ~SharedStream() = default;
+    // Queues `message` behind every one not yet acknowledged; they go out in order.
+    virtual void send(StreamMessage message) = 0;
+    // The news since the last call, oldest first.
+    virtual std::vector<StreamNews> takeNews() = 0;
+};
+
+}  // namespace qx0z

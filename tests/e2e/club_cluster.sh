@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Three stations on a cluster of three servers; one server is killed while they log.
+# Nothing is lost and nothing doubled: every station counts the club's 30 QSOs on the two
+# servers left, and every other station's call is a dupe at each station with one worked
+# line.
+set -euo pipefail
+source "$(dirname "$0")/lib/club.bash"
+club_init "${1:?usage: club_cluster.sh QX0Z_BINARY}"
+
+servers=(s1 s2 s3)
+declare -A port route
+for s in "${servers[@]}"; do
+  port[$s]=$(nats_free_port)
+  route[$s]=$(nats_free_port)
+done
+routes=""
+for s in "${servers[@]}"; do routes+="${routes:+,}nats://127.0.0.1:${route[$s]}"; done
+for s in "${servers[@]}"; do
+  nats_start "$s" "${port[$s]}" --cluster_name qx0z --cluster "nats://127.0.0.1:${route[$s]}" --routes "$routes"
+done
+url() { local out="" s; for s in "$@"; do out+="${out:+,}nats://127.0.0.1:${port[$s]}"; done; echo "$out"; }
+
+club_station A "$(url s1 s2 s3)"
+club_station B "$(url s2 s3 s1)"
+club_station C "$(url s3 s1 s2)"
+for name in A B C; do club_wait_status "$name" "$name·3 SRV·2 STN" 30; done
+
+declare -A calls
+for name in A B C; do
+  calls[$name]=""
+  for letter in {A..J}; do calls[$name]+=" K${name}1X$letter"; done
+done
+# log_round FIRST LAST: each station logs its calls FIRST to LAST (1-based), in turn.
+log_round() {
+  local i name list
+  for ((i = $1; i <= $2; i++)); do
+    for name in A B C; do
+      read -ra list <<<"${calls[$name]}"
+      club_log "$name" "${list[i - 1]}"
+    done
+  done
+}
+log_round 1 5
+nats_kill s1
+log_round 6 10
+
+for name in A B C; do club_wait_status "$name" "$name·2 SRV·2 STN·30 QSO·150 PTS" 30; done
+for name in A B C; do
+  for other in A B C; do
+    [ "$other" = "$name" ] && continue
+    club_expect_once "$name" "$other" ${calls[$other]}
+  done
+done
+echo "PASS"

@@ -1,0 +1,73 @@
+# Shared helpers of the club's end-to-end tests: nats-server processes with JetStream on
+# free loopback ports, each with its store in the test's folder, stopped by their pid when
+# the test ends, whether it passed or not. Sourced after tmux.bash and e2e_init.
+
+# Skip (status 77) when nats-server is missing; stop every server the test started at
+# the end, before the tmux helpers clean up.
+nats_init() {
+  if ! command -v nats-server >/dev/null 2>&1; then
+    echo "SKIP: nats-server is not installed (scripts/bootstrap.sh installs it)"
+    exit 77
+  fi
+  trap 'nats_stop_all; e2e_cleanup' EXIT
+}
+
+# A port on 127.0.0.1 that nothing listens on now.
+nats_free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
+}
+
+# nats_start NAME PORT [ARGS...]: a server named NAME on PORT with JetStream, its store in
+# the test's folder; returns once it answers.
+nats_start() {
+  local name=$1 port=$2
+  shift 2
+  mkdir -p "$E2E_DIR/nats-$name"
+  nats-server -a 127.0.0.1 -p "$port" -n "$name" -js -sd "$E2E_DIR/nats-$name" "$@" \
+    >>"$E2E_DIR/nats-$name.log" 2>&1 &
+  echo $! >"$E2E_DIR/nats-$name.pid"
+  disown  # a server killed on purpose is no news for the test's output
+  nats_wait_answer "$port" || { cat "$E2E_DIR/nats-$name.log" >&2; e2e_fail "nats-server $name did not answer on $port"; }
+}
+
+# nats_wait_answer PORT [SECONDS]: until a server on PORT sends its INFO line.
+nats_wait_answer() {
+  local port=$1 limit=${2:-10} line
+  local deadline=$((${EPOCHREALTIME%.*} + limit))
+  while ((${EPOCHREALTIME%.*} < deadline)); do
+    # In a shell of its own: a refused connection ends the shell that tried it.
+    line=$(timeout 2 bash -c 'exec 3<>"/dev/tcp/127.0.0.1/$0" && head -c 4 <&3' "$port" 2>/dev/null) || true
+    [ "$line" = INFO ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# nats_stop NAME: stops that server and waits until it has gone.
+nats_stop() {
+  local file="$E2E_DIR/nats-$1.pid" pid
+  [ -f "$file" ] || return 0
+  pid=$(cat "$file")
+  rm -f "$file"
+  kill "$pid" 2>/dev/null || true
+  local deadline=$((${EPOCHREALTIME%.*} + 10))
+  while kill -0 "$pid" 2>/dev/null && ((${EPOCHREALTIME%.*} < deadline)); do sleep 0.05; done
+  kill -9 "$pid" 2>/dev/null || true
+}
+
+# nats_kill NAME: ends that server at once, as a crash would.
+nats_kill() {
+  local file="$E2E_DIR/nats-$1.pid"
+  [ -f "$file" ] || return 0
+  kill -9 "$(cat "$file")" 2>/dev/null || true
+  rm -f "$file"
+}
+
+nats_stop_all() {
+  local file
+  for file in "$E2E_DIR"/nats-*.pid; do
+    [ -f "$file" ] || continue
+    local name=${file##*/nats-}
+    nats_stop "${name%.pid}"
+  done
+}
