@@ -69,5 +69,20 @@ TEST(Waits, ThePauseBeforeASmallSortEndsOnTime) {
     EXPECT_LE(*printedAt - *sortShownAt, 1.0 + lateAtMost);
 }
 
+// A device that shares the own QSOs (the club) learns of one through its handler: the
+// program may sleep until the next key after logging it, so the handlers run before the
+// wait too, not only after it.
+TEST(Waits, TheDevicesSeeWhatAKeyChangedBeforeTheProgramSleeps) {
+    Harness h;
+    std::size_t recordsSeen = 0;
+    h.sys.onWake.push_back([&](System& sys) { recordsSeen = recordCount(sys.log.logText); });
+    h.start(Next::logScreen);
+    h.type("W1AW");
+    h.press(keys::Enter);
+    h.press(keys::Enter);
+    ASSERT_EQ(recordCount(h.sys.log.logText), 1u);
+    EXPECT_EQ(recordsSeen, 1u);
+}
+
 }  // namespace
 }  // namespace qx0z::test

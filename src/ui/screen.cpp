@@ -113,7 +113,10 @@ void flushKeys(System& sys) {
     }
 }
 
+// The handlers run before the program sleeps as well as after: a wait may last until the
+// next key, and what the last key changed (a QSO to share) must reach the devices now.
 void idle(System& sys, double seconds) {
+    for (auto& handler : sys.onWake) handler(sys);
     sys.platform.idle(seconds);
     for (auto& handler : sys.onWake) handler(sys);
 }
