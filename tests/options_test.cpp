@@ -83,6 +83,22 @@ TEST(Options, ClubRefusalsKeepTheSecretsOut) {
     }
 }
 
+// What the process list shows of the arguments once the program has read them.
+TEST(Options, CredentialsAreHiddenFromTheProcessList) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--club=nats://127.0.0.1:4222", "--club=nats://127.0.0.1:4222"},
+        {"--club=nats://tok3n@host:4222", "--club=nats://*****@host:4222"},
+        {"--club=tls://u:pw@a:1,nats://b:2,nats://t@c:3/x", "--club=tls://****@a:1,nats://b:2,nats://*@c:3/x"},
+        {"--club=nats://host:4222/p@th", "--club=nats://host:4222/p@th"},
+        {"--station=tok3n@", "--station=tok3n@"},
+        {"nats://tok3n@host", "nats://tok3n@host"},
+    };
+    for (const auto& [arg, shown] : cases) {
+        SCOPED_TRACE(arg);
+        EXPECT_EQ(hideCredentials(arg), shown);
+    }
+}
+
 TEST(Options, ALogFileASummaryOrACheck) {
     ParsedOptions named = parseOptions({"--audio=none", "DAY1"});
     EXPECT_EQ(named.error, "");

@@ -135,6 +135,27 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     return parsed;
 }
 
+std::string hideCredentials(std::string_view arg) {
+    std::string out(arg);
+    if (!startsWith(out, "--club=")) return out;
+    std::size_t pos = 7;
+    while (pos < out.size()) {
+        std::size_t end = out.find(',', pos);
+        if (end == std::string::npos) end = out.size();
+        std::size_t scheme = out.find("://", pos);
+        if (scheme != std::string::npos && scheme < end) {
+            std::size_t start = scheme + 3;
+            std::size_t hostEnd = out.find('/', start);
+            if (hostEnd == std::string::npos || hostEnd > end) hostEnd = end;
+            std::size_t at = out.rfind('@', hostEnd == 0 ? 0 : hostEnd - 1);
+            if (at != std::string::npos && at >= start && at < hostEnd)
+                for (std::size_t i = start; i < at; ++i) out[i] = '*';
+        }
+        pos = end + 1;
+    }
+    return out;
+}
+
 std::string helpText() {
     return "Usage: qx0z [OPTION]... [LOGFILE]\n"
            "  or:  qx0z --summary=FILE [--format=json]\n"

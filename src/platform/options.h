@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qx0z {
@@ -46,6 +47,12 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+// `arg` with every secret of a server URL (the user:password or token before "@") blanked
+// out by "*", the same length; other arguments come back as they are. The program writes
+// it over its own arguments, so that a password given with --club does not stay readable
+// by every user of the machine in the process list.
+std::string hideCredentials(std::string_view arg);
 std::string helpText();
 
 }  // namespace qx0z
