@@ -9,6 +9,7 @@
 #include "log/club_message.h"
 #include "log/club_worked.h"
 #include "log/remove_record.h"
+#include "club_messages.h"
 #include "log_builder.h"
 #include "logging/worked_lookup.h"
 #include "platform/cp437.h"
@@ -20,34 +21,6 @@ void PrintTo(const WorkedHit& hit, std::ostream* out) { *out << '"' << hit.lead 
 
 namespace qx0z::test {
 namespace {
-
-ClubMessage logged(std::string station, std::uint64_t serial, char code, std::string call, std::string hhmm) {
-    ClubMessage m;
-    m.kind = ClubMessageKind::logged;
-    m.station = std::move(station);
-    m.serial = serial;
-    m.code = code;
-    m.call = std::move(call);
-    m.hhmm = std::move(hhmm);
-    return m;
-}
-
-ClubMessage deleted(std::string station, std::uint64_t serial) {
-    ClubMessage m;
-    m.kind = ClubMessageKind::deleted;
-    m.station = std::move(station);
-    m.serial = serial;
-    return m;
-}
-
-ClubMessage parameters(std::string station, std::uint64_t serial, StationParameters p) {
-    ClubMessage m;
-    m.kind = ClubMessageKind::parameters;
-    m.station = std::move(station);
-    m.serial = serial;
-    m.parameters = std::move(p);
-    return m;
-}
 
 StationParameters someParameters() {
     StationParameters p;

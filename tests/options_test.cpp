@@ -60,6 +60,14 @@ TEST(Options, ClubUrlsAndStationName) {
     EXPECT_EQ(p.options.clubUrls, (std::vector<std::string>{"nats://127.0.0.1:4222", "tls://u:pw@10.0.0.2:4443"}));
     EXPECT_EQ(p.options.station, "CW1");
     EXPECT_TRUE(parseOptions({}).options.clubUrls.empty());
+
+    ParsedOptions log = parseOptions({"--club=nats://127.0.0.1:4222", "--station=a", "--club-log=out/Club.fdd",
+                                      "--force"});
+    ASSERT_EQ(log.error, "");
+    EXPECT_EQ(log.options.clubLog, "out/Club.fdd");  // an ordinary path, as typed
+    EXPECT_TRUE(log.options.force);
+    EXPECT_FALSE(log.options.takeover);
+    EXPECT_TRUE(parseOptions({"--club=nats://127.0.0.1:4222", "--station=a", "--takeover"}).options.takeover);
 }
 
 // A refusal never repeats a URL: it may hold a token or a password.
@@ -74,6 +82,12 @@ TEST(Options, ClubRefusalsKeepTheSecretsOut) {
         {"--club=nats://tok3n@host:4222", "--station=ABCDEF"},
         {"--club=nats://tok3n@host:4222", "--station=A-1"},
         {"--station=A"},
+        {"--club-log=/tmp/club.fdd", "--station=A"},
+        {"--club=nats://tok3n@host:4222", "--station=A", "--club-log="},
+        {"--club=nats://tok3n@host:4222", "--station=A", "--force"},
+        {"--takeover"},
+        {"--club=nats://tok3n@host:4222", "--station=A", "--club-log=C.FDD", "--check=C.FDD"},
+        {"--club=nats://tok3n@host:4222", "--station=A", "--club-log=C.FDD", "DAY1"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -145,7 +159,8 @@ TEST(Binary, HelpVersionAndUnknownOption) {
     BinaryRun help = runBinary("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"LOGFILE", "--audio", "--printer", "--text-storage", "--drive", "--club", "--station",
-                               "--summary", "--format=json", "--check", "--rig", "--help", "--version"})
+                               "--takeover", "--club-log", "--force", "--summary", "--format=json", "--check", "--rig",
+                               "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     BinaryRun version = runBinary("--version");

@@ -8,8 +8,12 @@
 
 namespace qx0z {
 
-// Start-up values, the free-storage reading, the about screen and tuneSuccess.
-void startUp(System& sys);
+struct StationFromStream;
+
+// Start-up values, the free-storage reading, the about screen and tuneSuccess. A station
+// taken over from the club's stream has its log and parameters back before the about
+// screen and says so after it.
+void startUp(System& sys, const StationFromStream* takenOver = nullptr);
 // Runs one screen and says where to go next.
 Next runScreen(Next screen, System& sys);
 // The dispatcher: runs screens from `first` until EXIT TO DOS ends the program. A

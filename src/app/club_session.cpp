@@ -2,6 +2,7 @@
 #include "app/club_session.h"
 
 #include <charconv>
+#include <chrono>
 #include <numeric>
 
 #include "log/club_worked.h"
@@ -64,19 +65,31 @@ std::string clubStatusText(std::string_view station, int servers, StreamProblem 
 }
 
 ClubSession::ClubSession(SharedStream& stream, Outbox& outbox, std::string station)
-    : stream_(stream), outbox_(outbox), station_(station), index_(station) {
+    : stream_(stream), outbox_(outbox), station_(station), index_(station),
+      startedAt_(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count()) {
     for (const StreamMessage& m : outbox_.waiting()) queue(m);
 }
 
 // A message waiting to be shared, handed to the stream.
 void ClubSession::queue(const StreamMessage& m) {
     if (auto decoded = decodeClubMessage(m.subject, m.payload); decoded && decoded->station == station_) {
+        if (decoded->kind != ClubMessageKind::deleted) given_.insert(decoded->serial);
         if (decoded->kind == ClubMessageKind::logged) {
             waitingQsos_.insert(m.id);
             index_.markOwn(decoded->serial);
         }
     }
     stream_.send(m);
+}
+
+void ClubSession::adopt(const LogText& text, const std::vector<std::uint64_t>& serials) {
+    if (serials.empty()) return;
+    for (std::uint64_t serial : serials) index_.markOwn(serial);
+    sharedLog_ = text;
+    serials_ = serials;
+    adoptionPending_ = true;
 }
 
 void ClubSession::attach(System& sys) {
@@ -136,6 +149,7 @@ void ClubSession::onWake(System& sys) {
 void ClubSession::send(System& sys, const ClubMessage& message) {
     EncodedClubMessage encoded = encodeClubMessage(message);
     StreamMessage m{encoded.subject, encoded.id, encoded.payload};
+    if (message.kind != ClubMessageKind::deleted) given_.insert(message.serial);
     appendJournalEntry(sys, clubJournal::waiting, waitingPayload(m));
     outbox_.add(m);
     if (message.kind == ClubMessageKind::logged) {
@@ -164,6 +178,10 @@ void ClubSession::shareRecord(System& sys, const LogText& text, std::size_t inde
 // club and shares the new ones.
 void ClubSession::shareOwnChanges(System& sys) {
     const LogText& now = sys.log.logText;
+    if (adoptionPending_) {
+        if (recordCount(now) == 0 && !restored_) return;  // the start-up has not yet put the log in place
+        adoptionPending_ = false;
+    }
     if (restored_) {
         // The recovered log's first records are the ones shared before; any behind them
         // were logged but not yet shared when the program ended.
@@ -214,7 +232,13 @@ void ClubSession::takeNews(System& sys) {
         case StreamNews::Kind::message:
             if (news.sequence != 0 && news.sequence <= lastSequence_) break;
             lastSequence_ = std::max(lastSequence_, news.sequence);
-            if (auto m = decodeClubMessage(news.subject, news.payload)) index_.apply(*m);
+            if (auto m = decodeClubMessage(news.subject, news.payload)) {
+                // What the stream stored before this program began, the start-up has weighed.
+                if (m->station == station_ && m->kind != ClubMessageKind::deleted && !given_.contains(m->serial) &&
+                    news.storedAt >= startedAt_)
+                    heardElsewhereAt_ = std::max(heardElsewhereAt_, news.storedAt);
+                index_.apply(*m);
+            }
             break;
         case StreamNews::Kind::acknowledged:
             appendJournalEntry(sys, clubJournal::stored, news.id);
@@ -237,6 +261,10 @@ void ClubSession::showStatus(System& sys) {
     long long total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL);
     std::string text = clubStatusText(station_, servers_, problem_, static_cast<int>(waitingQsos_.size()),
                                       index_.stationsHeard(), total, claimedScore(club, sys.stationParameters));
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    if (heardElsewhereAt_ != 0 &&
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - heardElsewhereAt_ < nameInUseNs)
+        text.insert(station_.size(), std::string(separator) + "IN USE");
     const ColourPair& look = sys.colourScheme[pair4];
     setStatus(sys, StatusSlot::club,
               StatusState{std::move(text), static_cast<int>(look.fg) & 15, static_cast<int>(look.bg) & 7});

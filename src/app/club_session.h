@@ -5,6 +5,7 @@
 // does its networking on threads of its own, so logging never waits for the network.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -27,6 +28,16 @@ public:
     // wait of a key loop runs it, and the journal keeps what it has still to share and the
     // serial of every QSO it shared, so that a restart neither loses nor repeats them.
     void attach(System& sys);
+
+    // The own log as the stream holds it, its records under these serials (a laptop taking
+    // the station over rebuilds its log from them): they are not shared again, and what the
+    // own log holds after them is. A journal that knows its own serials wins.
+    void adopt(const LogText& text, const std::vector<std::uint64_t>& serials);
+
+    // Another program had the station's name when the stream last stored a message of it
+    // (ns since 1970): a laptop taking over one heard lately says IN USE for the rest of the
+    // minute. Messages stored since this session began tell it by themselves.
+    void heardElsewhere(std::int64_t storedAt) { heardElsewhereAt_ = std::max(heardElsewhereAt_, storedAt); }
 
     void onWake(System& sys);
     const ClubIndex& index() const { return index_; }
@@ -55,6 +66,13 @@ private:
     std::uint64_t lastSequence_ = 0;
     // The serials came back from the journal: the log as recovered is what they describe.
     bool restored_ = false;
+    // An adopted log waits for the start-up to have put a log in place.
+    bool adoptionPending_ = false;
+    // Serials this program gave, and when the stream last stored a message of the own name
+    // that another program gave (ns since 1970; 0: never).
+    std::unordered_set<std::uint64_t> given_;
+    std::int64_t heardElsewhereAt_ = 0;
+    const std::int64_t startedAt_;
     int servers_ = 0;
     StreamProblem problem_ = StreamProblem::none;
 };
@@ -67,6 +85,9 @@ inline constexpr std::uint8_t waiting = 22;   // a message to share: subject, id
 inline constexpr std::uint8_t stored = 23;    // the stream stored the message with this id
 inline constexpr std::uint8_t serials = 24;   // every shared record's serial, oldest first
 }  // namespace clubJournal
+
+// How long a message of the own name from another program warns that two laptops use it.
+inline constexpr std::int64_t nameInUseNs = 60LL * 1000 * 1000 * 1000;
 
 // The status line's text: the station's name, then the connection ("3 SRV", or OFFLINE
 // with the QSOs waiting and why when the reason is known), the stations heard, the club's

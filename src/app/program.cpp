@@ -1,6 +1,7 @@
 // Start-up and the dispatcher loop that every screen returns to.
 #include "app/app.h"
 
+#include "app/club_takeover.h"
 #include "app/recovery.h"
 #include "files/file_dialogs.h"
 #include "logging/log_screen.h"
@@ -14,7 +15,7 @@
 
 namespace qx0z {
 
-void startUp(System& sys) {
+void startUp(System& sys, const StationFromStream* takenOver) {
     clearScreen(sys, pair1);
     locate(sys, 1, 1);
     showCursor(sys, false);
@@ -27,6 +28,8 @@ void startUp(System& sys) {
     sys.startupFreeSpace = freeTextSpace(sys);
     sys.unsavedChanges = false;
     Recovery recovery = recoverFromJournal(sys);
+    // A new laptop has no journal: the station's own log comes back from the club's stream.
+    if (recovery.kind == Recovery::Kind::none && takenOver != nullptr) recovery = restoreFromStream(sys, *takenOver);
     showAboutScreen(sys);
     playTune(sys, Tune::success);
     showRecovery(sys, recovery);

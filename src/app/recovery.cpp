@@ -89,6 +89,7 @@ void showRecovery(System& sys, const Recovery& recovery) {
     writeAt(sys, boxTop + 1, 3, centred(title, boxInner));
     writeAt(sys, boxTop + 3, 3, centred(first, boxInner));
     writeAt(sys, boxTop + 4, 3, centred(second, boxInner));
+    writeAt(sys, boxTop + 5, 3, centred(recovery.source, boxInner));
     playTune(sys, recovery.kind == Recovery::Kind::recovered ? Tune::success : Tune::warning);
     waitForKey(sys);
     playTune(sys, Tune::keyAccepted);

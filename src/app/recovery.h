@@ -16,6 +16,7 @@ struct Recovery {
     std::size_t qsos = 0;
     std::string newestTime;  // "HH:MM" of the newest QSO, "" without QSOs
     std::string keptAs;      // the name an unreadable journal was kept under
+    std::string source;      // where a log recovered from elsewhere than the journal came from
 };
 
 // Reads the journal the last run left. Its state is rebuilt as it stood after the last

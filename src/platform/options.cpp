@@ -91,6 +91,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (startsWith(arg, "--station=")) {
             o.station = stationName(arg.substr(10));
             if (o.station.empty()) parsed.error = "--station takes a name of 1 to 5 letters or digits";
+        } else if (startsWith(arg, "--club-log=")) {
+            o.clubLog = arg.substr(11);
+            if (o.clubLog.empty()) parsed.error = "--club-log needs a file";
+        } else if (arg == "--force") {
+            o.force = true;
+        } else if (arg == "--takeover") {
+            o.takeover = true;
         } else if (startsWith(arg, "--summary=")) {
             o.summaryFile = arg.substr(10);
             if (o.summaryFile.empty()) parsed.error = "--summary needs a log file";
@@ -125,6 +132,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (!o.clubUrls.empty() && o.station.empty()) parsed.error = "--club needs --station=NAME";
     if (o.clubUrls.empty() && !o.station.empty()) parsed.error = "--station goes with --club";
+    if (o.clubUrls.empty() && !o.clubLog.empty()) parsed.error = "--club-log goes with --club";
+    if (o.clubUrls.empty() && o.takeover) parsed.error = "--takeover goes with --club";
+    if (o.clubLog.empty() && o.force) parsed.error = "--force goes with --club-log";
+    if (!o.clubLog.empty() && (!o.summaryFile.empty() || !o.checkFile.empty() || !o.logFile.empty() || o.takeover))
+        parsed.error = "--club-log goes without --summary, --check, --takeover and a LOGFILE";
     if (!o.summaryFile.empty() && !o.checkFile.empty()) {
         parsed.error = "--summary and --check go one at a time";
     } else if (formatGiven && o.summaryFile.empty()) {
@@ -160,6 +172,7 @@ std::string helpText() {
     return "Usage: qx0z [OPTION]... [LOGFILE]\n"
            "  or:  qx0z --summary=FILE [--format=json]\n"
            "  or:  qx0z --check=FILE\n"
+           "  or:  qx0z --club=URL --station=NAME --club-log=FILE [--force]\n"
            "A Field Day contest logger for a 40 x 25 terminal.\n"
            "\n"
            "  LOGFILE                load this log after the opening screen, as LOAD FILE\n"
@@ -172,6 +185,10 @@ std::string helpText() {
            "  --drive=X:FOLDER       let drive X: in file names stand for FOLDER\n"
            "  --club=URL[,URL...]    share the QSOs with the club's NATS servers\n"
            "  --station=NAME         the station's club name, 1 to 5 letters or digits\n"
+           "  --takeover             go on as NAME although another laptop used it lately\n"
+           "  --club-log=FILE        write the club's log, every station's QSOs without\n"
+           "                         the dupes, as a log file and exit\n"
+           "  --force                let --club-log replace FILE\n"
            "  --summary=FILE         print the entry summary of the log file FILE and exit\n"
            "  --format=json          with --summary: print it as one JSON object\n"
            "  --check=FILE           report what is wrong in the log file FILE and exit:\n"

@@ -30,6 +30,9 @@ struct PlatformOptions {
     std::vector<DriveMapping> drives;
     std::vector<std::string> clubUrls;  // nats:// or tls://; may hold a secret, never shown
     std::string station;                // upper-cased; set whenever clubUrls is
+    std::string clubLog;      // --club-log=FILE: a path; write the club's log there and exit
+    bool force = false;       // --force: the club's log may replace a file
+    bool takeover = false;    // --takeover: go on with a name another laptop used lately
     std::string logFile;      // LOGFILE: loaded after the about screen, as LOAD FILE would
     std::string summaryFile;  // --summary=FILE: print the entry summary and exit
     std::string checkFile;    // --check=FILE: report what is wrong in the log and exit

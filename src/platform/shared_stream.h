@@ -31,11 +31,16 @@ struct StreamNews {
     std::uint64_t pending = 0;
     std::string subject;
     std::string payload;
+    // message: when the stream stored it, in nanoseconds since 1970 (0: not known).
+    std::int64_t storedAt = 0;
     // acknowledged: the id of a message the stream has stored.
     std::string id;
     // link: the servers that hold the stream and are current (0: offline), and why not.
     int servers = 0;
     StreamProblem problem = StreamProblem::none;
+    // link: the sequence of the stream's last message when the link was told (0: empty), so
+    // that a reader knows when it has read everything the stream held.
+    std::uint64_t lastSequence = 0;
 };
 
 class SharedStream {

@@ -26,6 +26,7 @@ constexpr int stalledChecksBeforeResubscribe = 3;
 // once. A whole Field Day, with the time before and after it.
 constexpr std::int64_t duplicateWindowNs = 48LL * 3600 * 1000 * 1000 * 1000;
 constexpr int maxReplicas = 3;
+constexpr int closeWaitMs = 2000;
 
 StreamProblem problemOf(natsStatus s) {
     switch (s) {
@@ -107,7 +108,7 @@ void NatsStream::post(StreamNews news) {
     wake_();
 }
 
-void NatsStream::postLink(int servers, StreamProblem problem) {
+void NatsStream::postLink(int servers, StreamProblem problem, std::uint64_t lastSequence) {
     if (servers == lastServers_ && problem == lastProblem_) return;
     lastServers_ = servers;
     lastProblem_ = problem;
@@ -115,6 +116,7 @@ void NatsStream::postLink(int servers, StreamProblem problem) {
     news.kind = StreamNews::Kind::link;
     news.servers = servers;
     news.problem = problem;
+    news.lastSequence = lastSequence;
     post(std::move(news));
 }
 
@@ -177,7 +179,12 @@ bool NatsStream::connect() {
     natsOptions_SetReconnectWait(options, reconnectWaitMs);
     natsOptions_SetDisconnectedCB(options, onDisconnected, this);
     natsOptions_SetReconnectedCB(options, onReconnected, this);
+    natsOptions_SetClosedCB(options, onClosed, this);
     if (wantsTls(settings_.urls)) secure(options, settings_.urls);
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = false;
+    }
     natsStatus s = natsConnection_Connect(&connection_, options);
     natsOptions_Destroy(options);
     if (s != NATS_OK) {
@@ -301,7 +308,7 @@ void NatsStream::checkStream() {
             if (info->Cluster->Replicas[i]->Current && !info->Cluster->Replicas[i]->Offline) ++servers;
     std::uint64_t streamLast = info->State.LastSeq;
     jsStreamInfo_Destroy(info);
-    postLink(servers, StreamProblem::none);
+    postLink(servers, StreamProblem::none, streamLast);
 
     std::uint64_t seen = lastSequence_.load();
     if (seen >= streamLast || seen != checkedSequence_) {
@@ -325,6 +332,12 @@ void NatsStream::dropConnection() {
     jetStream_ = nullptr;
     if (connection_ != nullptr) {
         natsConnection_Close(connection_);
+        // The library calls back on a thread of its own, the closing last of all: until
+        // then a callback may still come for this object.
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait_for(lock, std::chrono::milliseconds(closeWaitMs), [this] { return closed_; });
+        }
         natsConnection_Destroy(connection_);
     }
     connection_ = nullptr;
@@ -341,6 +354,7 @@ void NatsStream::onMessage(natsConnection*, natsSubscription*, natsMsg* msg, voi
         news.pending = meta->NumPending;
         news.subject = natsMsg_GetSubject(msg);
         news.payload.assign(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
+        news.storedAt = meta->Timestamp;
         jsMsgMetaData_Destroy(meta);
         if (news.sequence > self->lastSequence_.load()) {
             self->lastSequence_ = news.sequence;
@@ -353,6 +367,15 @@ void NatsStream::onMessage(natsConnection*, natsSubscription*, natsMsg* msg, voi
 void NatsStream::onDisconnected(natsConnection*, void* closure) {
     auto* self = static_cast<NatsStream*>(closure);
     self->connected_ = false;
+    self->changed_.notify_all();
+}
+
+void NatsStream::onClosed(natsConnection*, void* closure) {
+    auto* self = static_cast<NatsStream*>(closure);
+    {
+        std::lock_guard lock(self->mutex_);
+        self->closed_ = true;
+    }
     self->changed_.notify_all();
 }
 

@@ -54,7 +54,7 @@ private:
     void checkStream();
     void dropConnection();
     void post(StreamNews news);
-    void postLink(int servers, StreamProblem problem);
+    void postLink(int servers, StreamProblem problem, std::uint64_t lastSequence = 0);
     // Waits on the worker until `ms` pass, a message is queued, or the end.
     void pause(int ms);
     // Waits `ms` or until the end, whatever is queued.
@@ -63,6 +63,7 @@ private:
     static void onMessage(__natsConnection*, __natsSubscription*, __natsMsg* msg, void* closure);
     static void onDisconnected(__natsConnection*, void* closure);
     static void onReconnected(__natsConnection*, void* closure);
+    static void onClosed(__natsConnection*, void* closure);
 
     const NatsStreamSettings settings_;
     const std::function<void()> wake_;
@@ -72,6 +73,7 @@ private:
     std::deque<StreamMessage> toSend_;
     std::vector<StreamNews> news_;
     bool stopping_ = false;
+    bool closed_ = false;  // the library has called back its last for the connection
 
     // The worker's own.
     __natsConnection* connection_ = nullptr;

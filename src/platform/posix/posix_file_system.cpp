@@ -241,10 +241,8 @@ public:
         return listing;
     }
 
-private:
-    void store(std::string_view dosName, std::string_view bytes, bool replace) {
-        Place place = resolve(dosName);
-        std::string target = place.folder + "/" + (place.entry.empty() ? place.typed : place.entry);
+    // The file `target` in `folder`, both ordinary paths, written as a log file is.
+    void storeAt(const std::string& folder, const std::string& target, std::string_view bytes, bool replace) {
         struct stat old {};
         bool replacing = ::stat(target.c_str(), &old) == 0;
         if (replacing && !replace) fail(fileAlreadyExists);
@@ -257,7 +255,7 @@ private:
         int raw = -1;
         for (int attempt = 0; raw < 0; ++attempt) {
             temporary =
-                place.folder + "/.qx0z-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_) + ".tmp";
+                folder + "/.qx0z-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_) + ".tmp";
             raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (raw < 0 && (errno != EEXIST || attempt >= 100)) failErrno();
         }
@@ -280,7 +278,13 @@ private:
             ::unlink(temporary.c_str());
             throw;
         }
-        syncFolder(place.folder);
+        syncFolder(folder);
+    }
+
+private:
+    void store(std::string_view dosName, std::string_view bytes, bool replace) {
+        Place place = resolve(dosName);
+        storeAt(place.folder, place.folder + "/" + (place.entry.empty() ? place.typed : place.entry), bytes, replace);
     }
 
     struct Place {
@@ -390,6 +394,13 @@ int platformErrorForErrno(int errnoValue) {
 
 std::unique_ptr<FileSystem> makePosixFileSystem(PosixFileSystemConfig config) {
     return std::make_unique<PosixFileSystem>(std::move(config));
+}
+
+void writeFileAtPath(const std::string& path, std::string_view bytes, bool replace) {
+    if (path.empty() || path.back() == '/') fail(badFileName);
+    std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    PosixFileSystem(PosixFileSystemConfig{}).storeAt(folder, path, bytes, replace);
 }
 
 }  // namespace qx0z

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/options.h"
@@ -32,6 +33,11 @@ std::unique_ptr<FileSystem> makePosixFileSystem(PosixFileSystemConfig config);
 // folding), for the options that read a log without the screen. Failures as the same
 // PlatformErrorCode numbers as the DOS-style reads: a folder is 75, a missing file 53.
 std::string readPlainFile(const std::string& path, std::size_t maxBytes);
+
+// A file by an ordinary path (not a DOS-style name), written as the log files are: a
+// temporary file beside it, synced, then renamed over the old one, or with `replace`
+// false given the name only when no file has it (error 58 when one does).
+void writeFileAtPath(const std::string& path, std::string_view bytes, bool replace);
 
 // The PlatformErrorCode for an errno value (the one table of that mapping).
 int platformErrorForErrno(int errnoValue);
