@@ -1,53 +1,59 @@
 #!/usr/bin/env bash
 # Measures the real binary in tmux: how long the about screen's title takes to slide in,
-# and the CPU the program uses while a screen waits for a key, as a percentage of one
-# core over SECONDS (default 10) on each screen: the MAIN MENU, the LIST OF LOG FILES
-# (LOAD FILE, F3), the LOG screen with a full log loaded (9,997 QSOs from
-# scripts/make-full-log.py) and SELECT BAND/MODE with its blinking cursor. --screens
-# picks some of menu, list, log, bandmode (default all). Options for the program follow
-# (default --audio=none; "--" for none at all).
+# and, while a screen waits for a key, over SECONDS (default 20) on each screen, the CPU
+# the program uses as a percentage of one core and how often it wakes up (voluntary and
+# involuntary context switches of all its threads, from /proc). The screens: the MAIN
+# MENU, PARAMETERS (its clock runs), the LIST OF LOG FILES (LOAD FILE, F3), the LOG
+# screen with a full log loaded (9,997 QSOs from scripts/make-full-log.py) and SELECT
+# BAND/MODE with its blinking cursor. --screens picks some of menu, params, list, log,
+# bandmode (default all). Options for the program follow (default --audio=none; "--"
+# for none at all).
 # Usage: scripts/measure-idle.sh [--screens=LIST] [QX0Z_BINARY] [SECONDS] [OPTION...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-screens=menu,list,log,bandmode
+screens=menu,params,list,log,bandmode
 case ${1:-} in --screens=*) screens=${1#--screens=}; shift ;; esac
 binary=$(realpath "${1:-$here/build/qx0z}")
-seconds=${2:-10}
+seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
 source "$here/scripts/lib-measure.bash"
 measure_setup 9997 "$@"
 
-# utime + stime in clock ticks, and the scheduler's nanoseconds on the CPU.
-cpu_ticks() {
-  local stat
-  stat=$(<"/proc/$1/stat")
-  stat=${stat##*) }  # the fields after the command name
-  read -r -a f <<<"$stat"
-  echo $((f[11] + f[12]))  # fields 14 and 15 of the whole line
+# Over every thread of process $1: "NS SWITCHES", the scheduler's nanoseconds on the CPU
+# and the context switches, voluntary and involuntary, each one a wake-up.
+cpu_and_switches() {
+  local task ns switches=0 total=0 key value _
+  for task in /proc/"$1"/task/*; do
+    read -r ns _ <"$task/schedstat" 2>/dev/null || continue
+    total=$((total + ns))
+    while read -r key value; do
+      case $key in voluntary_ctxt_switches: | nonvoluntary_ctxt_switches:) switches=$((switches + value)) ;; esac
+    done <"$task/status"
+  done
+  echo "$total $switches"
 }
-cpu_ns() { read -r ns _ <"/proc/$1/schedstat" && echo "$ns"; }
 
-# measure KEY TITLE: the program's CPU over $seconds on the screen it shows now.
+# The targets of a screen that waits for a key with nothing of its own to draw often
+# (the band/mode screen draws its blink and has none).
+max_cpu_percent=0.05
+max_wakeups=5
+
+# measure KEY TITLE [none]: the program's CPU and wake-ups over $seconds on the screen
+# it shows, against the targets unless the third argument is "none".
 measure() {
   [[ ",$screens," == *",$1,"* ]] || return 0
-  local ticks0 ticks1 ns0 ns1 wall0 wall1 hz
-  hz=$(getconf CLK_TCK)
-  ticks0=$(cpu_ticks "$pid")
-  ns0=$(cpu_ns "$pid" 2>/dev/null || echo "")
+  local ns0 sw0 ns1 sw1 wall0 wall1
+  read -r ns0 sw0 < <(cpu_and_switches "$pid")
   wall0=$EPOCHREALTIME
   sleep "$seconds"
-  ticks1=$(cpu_ticks "$pid")
-  ns1=$(cpu_ns "$pid" 2>/dev/null || echo "")
+  read -r ns1 sw1 < <(cpu_and_switches "$pid")
   wall1=$EPOCHREALTIME
-  if [ -n "$ns0" ] && [ -n "$ns1" ]; then
-    awk -v what="$2" -v n=$((ns1 - ns0)) -v t=$((ticks1 - ticks0)) -v hz="$hz" -v w0="$wall0" -v w1="$wall1" \
-      'BEGIN { printf "idle at %-22s %.3f %% of one core over %.1f s (scheduler time %.1f ms; utime+stime %d ticks of 1/%d s)\n",
-               what ":", 100 * n / 1e9 / (w1 - w0), w1 - w0, n / 1e6, t, hz }'
-  else
-    awk -v what="$2" -v t=$((ticks1 - ticks0)) -v hz="$hz" -v w0="$wall0" -v w1="$wall1" \
-      'BEGIN { printf "idle at %-22s %.2f %% of one core over %.1f s (utime+stime, %d ticks)\n",
-               what ":", 100 * t / hz / (w1 - w0), w1 - w0, t }'
-  fi
+  awk -v what="$2" -v n=$((ns1 - ns0)) -v s=$((sw1 - sw0)) -v w0="$wall0" -v w1="$wall1" \
+    -v targets="${3:-}" -v cpu="$max_cpu_percent" -v wakeups="$max_wakeups" \
+    'BEGIN { p = 100 * n / 1e9 / (w1 - w0); r = s / (w1 - w0)
+             verdict = targets == "none" ? "" : (p < cpu && r <= wakeups ? "  within the targets" : "  OVER THE TARGETS")
+             printf "idle at %-22s %.4f %% of one core, %.2f wake-ups a second over %.1f s (%.2f ms on the CPU, %d wake-ups)%s\n",
+               what ":", p, r, w1 - w0, n / 1e6, s, verdict }'
 }
 
 e2e_run idle 40 25 tmux-256color "$binary" "${options[@]}"
@@ -61,6 +67,12 @@ e2e_keys idle x
 e2e_wait_for idle "MAIN MENU"
 pid=$(e2e_pid idle)
 measure menu "MAIN MENU"
+
+e2e_keys idle 1
+e2e_wait_for idle "enter your"
+measure params "PARAMETERS"
+e2e_keys idle Escape
+e2e_wait_for idle "║     MAIN MENU     ║"
 
 e2e_keys idle 2
 e2e_wait_for idle "LOAD FILE  from disk"
@@ -84,4 +96,4 @@ measure log "LOG screen"
 
 e2e_keys idle F2
 e2e_wait_for idle "SELECT BAND/MODE"
-measure bandmode "SELECT BAND/MODE"
+measure bandmode "SELECT BAND/MODE" none

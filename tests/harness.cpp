@@ -72,6 +72,10 @@ std::string Harness::textAt(int row, int col, int len) const {
     return cp437ToUtf8(platform.screen.text(row, col, len));
 }
 
+std::string Harness::shownAt(int row, int col, int len) const {
+    return cp437ToUtf8(display.shown.text(row, col, len));
+}
+
 std::vector<std::string> Harness::tunes() {
     std::lock_guard lock(speaker.mutex);
     std::vector<std::string> names;

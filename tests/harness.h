@@ -53,6 +53,8 @@ public:
     std::string textAt(int row, int col, int len) const;
     std::string row(int r) const { return textAt(r, 1, screenColumns); }
     const Cell& cellAt(int row, int col) const { return platform.screen.cell(row, col); }
+    // As textAt, of what the display was last shown rather than of the grid.
+    std::string shownAt(int row, int col, int len) const;
     // Names of the tunes played since the last clearTunes(); other strings as they are.
     std::vector<std::string> tunes();
     void clearTunes();
@@ -61,7 +63,7 @@ public:
 
     FakeClock clock;
     HeadlessKeyboard keyboard{clock};
-    NullDisplay display;
+    RecordingDisplay display;
     RecordingSpeaker speaker;
     std::unique_ptr<FileSystem> files;
     RecordingPrinter printer;
@@ -113,6 +115,13 @@ public:
 private:
     std::unique_ptr<FileSystem> inner_;
 };
+
+// Cells a UTF-8 text takes on the screen: one per character.
+inline int cellsOf(std::string_view utf8) {
+    int cells = 0;
+    for (unsigned char byte : utf8) cells += (byte & 0xC0) != 0x80;
+    return cells;
+}
 
 // Expected colours of a cell, for comparisons in tests.
 inline Cell colours(int fg, int bg, bool blink = false) { return Cell{' ', std::uint8_t(fg), std::uint8_t(bg), blink}; }

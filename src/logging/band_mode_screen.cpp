@@ -91,15 +91,17 @@ Next selectBandMode(System& sys) {
     for (;;) {
         std::string key = readKey(sys);
         double now = clock.secondsSinceMidnight();
+        if (now - blinkStart > blinkCycleSeconds || now < blinkStart) blinkStart = now;
         bool wantOn = now - blinkStart <= blinkOnSeconds;
         if (wantOn != shownOn) {
             writeAt(sys, cursor.row + rowsBelowLogScreen, cursor.col, wantOn ? cursorOn : cursorOff);
             shownOn = wantOn;
         }
-        if (now - blinkStart > blinkCycleSeconds || now < blinkStart) blinkStart = now;
 
         if (key.empty()) {
-            idle(sys);
+            // Until the next step of the blink: off after the on time, on again when the
+            // cycle is over.
+            idle(sys, (wantOn ? blinkOnSeconds : blinkCycleSeconds) - (now - blinkStart));
         } else if (key == keys::Up) {
             step(cursor.row == cwRowCode, cursor.row, ssbRowCode - cwRowCode);
         } else if (key == keys::Down) {

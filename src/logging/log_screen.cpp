@@ -74,6 +74,12 @@ void drawClockIfChanged(System& sys, std::string& lastShown) {
     setColours(sys, pair4);
 }
 
+// Waits for a key, no longer than to the next minute, when the clock must change.
+void idleUntilClockChanges(System& sys) {
+    constexpr double secondsPerMinute = 60;
+    idle(sys, secondsToNext(sys.platform.clock.secondsSinceMidnight(), secondsPerMinute));
+}
+
 // Where a right-aligned number of at most `width` digits starts: each threshold passed
 // (above 9, above 99, ...) moves it one column left.
 int rightAlignedStart(long long value, int rightEdge, int width) {
@@ -214,7 +220,7 @@ void lookUpAndConfirm(System& sys, const std::string& callField, std::string& la
         drawClockIfChanged(sys, lastShown);
         std::string key = keys::upperCase(readKey(sys));
         if (key.empty()) {
-            idle(sys);
+            idleUntilClockChanges(sys);
             continue;
         }
         if (key == keys::Enter && lookup.dupeSlot == 0) {
@@ -333,7 +339,7 @@ LogScreenChoice enterQsos(System& sys) {
         setColours(sys, pair5);
         placeCallCursor(sys, callField.size());
         if (key.empty()) {
-            idle(sys);
+            idleUntilClockChanges(sys);
             continue;
         }
         if (key == keys::Left || key == keys::Backspace) {

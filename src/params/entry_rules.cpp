@@ -44,7 +44,7 @@ const EntryRule entryRules[] = {
 void waitForAnswer(ParametersEditor& ed) {
     while (readKey(ed.sys).empty()) {
         if (!ed.clockBeingSet) writeRunningTime(ed);
-        idle(ed.sys);
+        idleUnderRunningTime(ed);
     }
 }
 

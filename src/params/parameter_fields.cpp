@@ -253,6 +253,13 @@ void drawPanelFoot(System& sys) {
 
 void writeRunningTime(ParametersEditor& ed) { writeAt(ed.sys, timeRow, timeCol, ed.sys.platform.timeOfDay()); }
 
+void idleUnderRunningTime(ParametersEditor& ed) {
+    if (ed.clockBeingSet)
+        idle(ed.sys);
+    else
+        idle(ed.sys, secondsToNext(ed.sys.platform.clock.secondsSinceMidnight(), 1));
+}
+
 void showBonusTotal(ParametersEditor& ed) {
     int total = 0;
     for (int claim : ed.work.bonusClaims) total += claim;

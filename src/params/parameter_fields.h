@@ -79,6 +79,8 @@ void eraseMarker(ParametersEditor& ed);
 void drawPanelFoot(System& sys);
 // HH:MM:SS of the clock at row 12, column 10.
 void writeRunningTime(ParametersEditor& ed);
+// Waits for a key; while the clock runs on the screen, no longer than to its next second.
+void idleUnderRunningTime(ParametersEditor& ed);
 // Working total := the ten working claims; written under "BONUS POINTS".
 void showBonusTotal(ParametersEditor& ed);
 // # MESSAGES as a count of messages on row 18.

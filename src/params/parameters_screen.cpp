@@ -61,7 +61,7 @@ Next runKeyLoop(ParametersEditor& ed) {
         // The clock on the screen runs until the operator starts setting it.
         if (!ed.clockBeingSet) writeRunningTime(ed);
         if (key.empty()) {
-            idle(sys);
+            idleUnderRunningTime(ed);
             continue;
         }
         if (field.handle(ed, field, key)) continue;

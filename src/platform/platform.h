@@ -30,8 +30,8 @@ public:
     virtual ~Keyboard() = default;
     // Never blocks: "" when no key is waiting, one character, or "\0" + scan code.
     virtual std::string readKey() = 0;
-    // Waits at most `ms` milliseconds for input to arrive; called between empty polls so
-    // that a waiting screen does not burn a core.
+    // Waits for input to arrive, at most `ms` milliseconds (no limit when `ms` is
+    // negative); called between empty polls, so that a waiting screen sleeps.
     virtual void waitForInput(int ms) = 0;
     // Makes the current or the next waitForInput return at once. Safe from any thread:
     // the devices that run threads of their own (club, radio) call it when they have news
@@ -43,7 +43,7 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual double secondsSinceMidnight() = 0;
-    // Sleeps about `ms` milliseconds; used by busy waits that watch the clock.
+    // Sleeps about `ms` milliseconds; used by the pauses, which watch the clock.
     virtual void sleep(int ms) = 0;
     // Sets the program's own time of day from "HH:MM:SS"; never the machine's clock.
     virtual void setTimeOfDay(std::string_view hhmmss) = 0;
@@ -105,13 +105,85 @@ public:
     virtual void endDocument() = 0;
 };
 
+class Platform;
+
+// The devices as the program sees them through the platform: each call that can hold
+// the program for a noticeable time (a pause, a foreground tune, a file or the printer)
+// first sends the screen to the display, so that what was written before it is seen
+// while it lasts, as on a machine whose every write reached the screen at once. Each
+// forwards every virtual of its device, those with a body of their own too (createFile,
+// the clock's offset): one left out would run the plain body instead of the device's.
+template <class Device>
+class Presenting : public Device {
+protected:
+    Presenting(Platform& platform, Device& device) : device_(device), platform_(platform) {}
+    // The device, once the screen has been sent.
+    Device& presented();
+    Device& device_;
+
+private:
+    Platform& platform_;
+};
+
+class PresentingClock : public Presenting<Clock> {
+public:
+    PresentingClock(Platform& platform, Clock& clock) : Presenting(platform, clock) {}
+    double secondsSinceMidnight() override { return device_.secondsSinceMidnight(); }
+    void sleep(int ms) override { presented().sleep(ms); }
+    void setTimeOfDay(std::string_view hhmmss) override { device_.setTimeOfDay(hhmmss); }
+    std::int64_t offsetMs() const override { return device_.offsetMs(); }
+    void setOffsetMs(std::int64_t ms) override { device_.setOffsetMs(ms); }
+};
+
+class PresentingSpeaker : public Presenting<Speaker> {
+public:
+    PresentingSpeaker(Platform& platform, Speaker& speaker) : Presenting(platform, speaker) {}
+    // Only a foreground string holds the caller; a background one is sent as it is, so
+    // that a key's tune in the middle of a screen's writes costs no extra drawing.
+    void play(std::string_view musicString) override;
+};
+
+class PresentingFileSystem : public Presenting<FileSystem> {
+public:
+    PresentingFileSystem(Platform& platform, FileSystem& files) : Presenting(platform, files) {}
+    void probe(std::string_view dosName) override { presented().probe(dosName); }
+    std::string readFile(std::string_view dosName, std::size_t maxBytes) override {
+        return presented().readFile(dosName, maxBytes);
+    }
+    void writeFile(std::string_view dosName, std::string_view bytes) override {
+        presented().writeFile(dosName, bytes);
+    }
+    void createFile(std::string_view dosName, std::string_view bytes) override {
+        presented().createFile(dosName, bytes);
+    }
+    Listing list(std::string_view pattern) override { return presented().list(pattern); }
+};
+
+class PresentingPrinter : public Presenting<Printer> {
+public:
+    PresentingPrinter(Platform& platform, Printer& printer) : Presenting(platform, printer) {}
+    void beginDocument() override { presented().beginDocument(); }
+    void write(std::string_view cp437) override { presented().write(cp437); }
+    void endDocument() override { presented().endDocument(); }
+};
+
 // The set of devices, plus the screen grid they share. Built by main() or a test.
 class Platform {
+    // Ahead of the references below, which are bound to them.
+    PresentingClock presentingClock_;
+    PresentingSpeaker presentingSpeaker_;
+    PresentingFileSystem presentingFiles_;
+    PresentingPrinter presentingPrinter_;
+
 public:
     Platform(Display& display, Keyboard& keyboard, Clock& clock, Speaker& speaker, FileSystem& files,
              Printer& printer, std::uint32_t textStorageBudget)
-        : display(display), keyboard(keyboard), clock(clock), speaker(speaker), files(files),
-          printer(printer), textStorageBudget(textStorageBudget) {}
+        : presentingClock_(*this, clock), presentingSpeaker_(*this, speaker), presentingFiles_(*this, files),
+          presentingPrinter_(*this, printer), display(display), keyboard(keyboard), clock(presentingClock_),
+          speaker(presentingSpeaker_), files(presentingFiles_), printer(presentingPrinter_),
+          textStorageBudget(textStorageBudget) {}
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
 
     TextScreen screen;
     Display& display;
@@ -154,15 +226,12 @@ public:
         if (lookahead_.empty()) lookahead_ = readKey();
         return !lookahead_.empty();
     }
-    // Between empty polls of a loop that waits for the operator.
-    void idle() {
-        present();
-        keyboard.waitForInput(idleWaitMs);
-    }
+    // Between empty polls of a loop that waits for the operator: sleeps until a key
+    // arrives, a device wakes the program, or `seconds` have passed on the clock (the
+    // moment the loop's screen must next change; none when negative).
+    void idle(double seconds = -1);
     // "HH:MM:SS" of the program's clock.
     std::string timeOfDay();
-
-    static constexpr int idleWaitMs = 10;
 
 private:
     std::uint64_t presented_ = 0;
@@ -171,5 +240,11 @@ private:
     std::uint64_t statusPresented_ = 0;
     std::string lookahead_;
 };
+
+template <class Device>
+Device& Presenting<Device>::presented() {
+    platform_.present();
+    return device_;
+}
 
 }  // namespace qx0z

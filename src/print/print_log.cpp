@@ -89,8 +89,8 @@ void drawPrintingScreen(System& sys) {
     setColours(sys, pair2);
 }
 
-// A pause that a key ends early; the key stays for the next read. Watches the clock
-// and idles between looks so that it costs no processor time.
+// A pause that a key ends early; the key stays for the next read. Sleeps to its end
+// unless a key or a wake comes first.
 void pauseUntilKey(System& sys, double seconds) {
     Clock& clock = sys.platform.clock;
     double start = clock.secondsSinceMidnight();
@@ -98,7 +98,7 @@ void pauseUntilKey(System& sys, double seconds) {
         if (sys.platform.keyPending()) return;
         double now = clock.secondsSinceMidnight();
         if (now - start >= seconds || now < start) return;  // or the clock passed midnight
-        idle(sys);
+        idle(sys, start + seconds - now);
     }
 }
 

@@ -11,7 +11,6 @@ namespace qx0z {
 namespace {
 int nearest(float v) { return static_cast<int>(std::lround(v)); }
 constexpr double pauseShortSeconds = 0.2;
-constexpr int pauseStepMs = 10;
 }  // namespace
 
 std::string keys::upperCase(std::string key) {
@@ -114,8 +113,11 @@ void flushKeys(System& sys) {
     }
 }
 
-void idle(System& sys) {
-    sys.platform.idle();
+// The handlers run before the program sleeps as well as after: a wait may last until the
+// next key, and what the last key changed (a QSO to share) must reach the devices now.
+void idle(System& sys, double seconds) {
+    for (auto& handler : sys.onWake) handler(sys);
+    sys.platform.idle(seconds);
     for (auto& handler : sys.onWake) handler(sys);
 }
 
@@ -132,14 +134,16 @@ void waitForKey(System& sys) {
     nextKey(sys);
 }
 
+double secondsToNext(double now, double period) { return (std::floor(now / period) + 1) * period - now; }
+
+// One sleep to the end, and another short one when a signal or rounding ended it early.
 void pauseShort(System& sys) {
-    sys.platform.present();
     Clock& clock = sys.platform.clock;
     double start = clock.secondsSinceMidnight();
     for (;;) {
         double now = clock.secondsSinceMidnight();
         if (now - start > pauseShortSeconds || now < start) return;
-        clock.sleep(pauseStepMs);
+        clock.sleep(static_cast<int>(std::floor((start + pauseShortSeconds - now) * 1000)) + 1);
     }
 }
 

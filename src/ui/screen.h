@@ -47,8 +47,14 @@ void drawEnterSymbol(System& sys);
 // "" when no key waits; never blocks.
 std::string readKey(System& sys);
 void flushKeys(System& sys);
-// Between empty polls: lets the display catch up and the machine rest a few ms.
-void idle(System& sys);
+// Between empty polls: runs the onWake handlers, lets the display catch up, then sleeps
+// until a key arrives, a device wakes the program, or `seconds` have passed on the
+// program's clock: the moment the loop's screen must next change (without `seconds`,
+// until a key or a wake); then runs the handlers again.
+void idle(System& sys, double seconds = -1);
+// The seconds from the clock reading `now` to its next whole multiple of `period` (the
+// next second, the next minute), when a clock on the screen changes.
+double secondsToNext(double now, double period);
 // Polls until a key arrives and returns it.
 std::string nextKey(System& sys);
 // flushKeys, then waits for a key and drops it.

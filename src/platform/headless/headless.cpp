@@ -23,6 +23,7 @@ double FakeClock::secondsSinceMidnight() {
 }
 
 void FakeClock::sleep(int ms) {
+    if (onSleep) onSleep();
     std::unique_lock<std::mutex> guard;
     if (lock_) guard = std::unique_lock(*lock_);
     if (stopped_) throw ScriptEnd{};
@@ -162,8 +163,10 @@ void HeadlessKeyboard::waitForInput(int ms) {
         buffer_.push_back(std::move(*key));
         script_.pop_front();
     } else {
+        // The clock moves to the end of the wait the program asked for, or of the delay
+        // when that comes first: the program sees the moments it waits for, and no others.
         double& left = std::get<double>(front);
-        double step = std::min(left, ms / 1000.0);
+        double step = ms < 0 ? left : std::min(left, ms / 1000.0);
         clock_.advanceLocked(step);
         left -= step;
         if (left <= 1e-9) script_.pop_front();

@@ -33,6 +33,8 @@ public:
 
     void set(double seconds);
     void advance(double seconds);
+    // Runs on the program's thread as each pause's sleep begins.
+    std::function<void()> onSleep;
     // Once set, every later call in the program's thread unwinds it.
     void stop();
 
@@ -112,12 +114,29 @@ public:
     long presents = 0;
 };
 
+// Keeps the screen it was last shown: what a terminal would show at that moment.
+class RecordingDisplay : public Display {
+public:
+    void present(const TextScreen& screen, const StatusRow& status) override {
+        shown = screen;
+        shownStatus = status;
+        if (onPresent) onPresent();
+    }
+    TextScreen shown;
+    StatusRow shownStatus{};
+    // Runs on the program's thread after each screen it is shown.
+    std::function<void()> onPresent;
+};
+
 class RecordingSpeaker : public Speaker {
 public:
     void play(std::string_view musicString) override {
+        if (onPlay) onPlay(musicString);
         std::lock_guard lock(mutex);
         played.emplace_back(musicString);
     }
+    // Runs on the program's thread as each string is played, before it is recorded.
+    std::function<void(std::string_view)> onPlay;
     std::mutex mutex;
     std::vector<std::string> played;
 };

@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <cassert>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdint>
@@ -42,7 +43,9 @@ using terminal::ColourDepth;
 
 constexpr int escapeDelayMs = 25;  // Esc alone arrives this late; sequences are faster
 // A loop that polls after every step (the sort) asks far more often than keys can come;
-// an empty answer younger than this is given again without asking the terminal.
+// an empty answer younger than this is given again without asking the terminal. Only
+// empty answers are reused, and a wait for input forgets them, so the key that ends a
+// wait is read at once; a key that comes while the sort runs is seen within this time.
 constexpr long pollReuseNs = 1'000'000;
 const char* const enlargeRequest = "Please enlarge the terminal to 40 x 25";
 
@@ -123,7 +126,23 @@ void onCrashSignal(int signal) {
     reraiseWithDefault(signal);
 }
 
-void onWindowChange(int) { windowResized = 1; }
+// An eventfd that the handlers write to after setting their flag, and that every wait
+// watches: a signal that lands just before a wait begins still ends it, where the flag
+// alone would only be seen after a wait that may last until the next key.
+int signalWakeFd = -1;  // opened while the session starts
+
+void wakeFromHandler() {
+    if (signalWakeFd < 0) return;
+    int savedErrno = errno;  // the interrupted code may be about to read it
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto put = ::write(signalWakeFd, &one, sizeof one);
+    errno = savedErrno;
+}
+
+void onWindowChange(int) {
+    windowResized = 1;
+    wakeFromHandler();
+}
 
 // The main thread acts on the first request, normally within one wait for input. A
 // request repeated when the first has waited unnoticed for this long means the program
@@ -144,6 +163,7 @@ void onTerminatingSignal(int signal) {
         ::clock_gettime(CLOCK_MONOTONIC, &pendingSince);
         pendingSignal = signal;
         divertStalledOutput();
+        wakeFromHandler();
         return;
     }
     if (nanosecondsSince(pendingSince) > stuckAfterNs) {
@@ -219,20 +239,25 @@ void useUtf8Locale() {
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-// Waits up to `ms` for `events` on the terminal's input, or for the terminal to hang up,
-// which counts as SIGHUP: nothing more will ever come from it, and without this a poll
-// would return at once, forever.
+void drainEventFd(const pollfd& watched) {
+    if (watched.fd < 0 || (watched.revents & POLLIN) == 0) return;
+    std::uint64_t count = 0;
+    [[maybe_unused]] auto got = ::read(watched.fd, &count, sizeof count);
+}
+
+// Waits up to `ms` (no limit when negative) for `events` on the terminal's input, for a
+// signal, or for the terminal to hang up, which counts as SIGHUP: nothing more will ever
+// come from it, and without this a poll would return at once, forever.
 // `wakeFd`, when not negative, is an eventfd that other threads write to end the wait;
-// it is drained here.
+// it is drained here. A wait that leaves it out (a pause) leaves a wake for the next
+// wait for keys, which then ends at once.
 void waitOnTerminal(short events, int ms, int wakeFd = -1) {
-    pollfd fds[2] = {{STDIN_FILENO, events, 0}, {wakeFd, POLLIN, 0}};
-    int ready = ::poll(fds, wakeFd < 0 ? 1 : 2, ms);
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && pendingSignal == 0)
-        pendingSignal = SIGHUP;
-    if (ready > 0 && wakeFd >= 0 && (fds[1].revents & POLLIN) != 0) {
-        std::uint64_t count = 0;
-        [[maybe_unused]] auto got = ::read(wakeFd, &count, sizeof count);
-    }
+    pollfd fds[3] = {{STDIN_FILENO, events, 0}, {signalWakeFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    int ready = ::poll(fds, wakeFd < 0 ? 2 : 3, ms);
+    if (ready <= 0) return;
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && pendingSignal == 0) pendingSignal = SIGHUP;
+    drainEventFd(fds[1]);
+    if (wakeFd >= 0) drainEventFd(fds[2]);
 }
 
 // What makes the terminal that TERM names unfit for a screen of cells, asked of terminfo
@@ -269,6 +294,11 @@ public:
         status_ = status;
         draw();
     }
+
+    // The terminal is the shell's again, and nothing more is drawn: a hang-up hook that
+    // writes the rescue file presents before the file access, and a drawing then would
+    // take the terminal over once more.
+    void giveBack() { givenBack_ = true; }
 
     // After a resize, or whenever the terminal may no longer show what was sent.
     void redrawAll() {
@@ -345,6 +375,7 @@ private:
     }
 
     void draw() {
+        if (givenBack_) return;
         followResize();
         int rows = ::getmaxy(stdscr);
         int cols = ::getmaxx(stdscr);
@@ -390,6 +421,7 @@ private:
     int top_ = -1, left_ = -1;
     int shownRows_ = screenRows;  // 24 on a 24-row terminal: no status line
     int border_ = -1;
+    bool givenBack_ = false;
 };
 
 }  // namespace
@@ -517,6 +549,7 @@ struct TerminalSession::Impl {
     void restore() {
         if (!active) return;
         rawRestore.armed = 0;
+        display.giveBack();
         ::endwin();
         active = false;
     }
@@ -588,6 +621,9 @@ TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
     ::intrflush(stdscr, FALSE);
     ::set_escdelay(escapeDelayMs);
     ::leaveok(stdscr, FALSE);
+    // Curses would put off drawing while keys wait to be read; a screen presented before
+    // a tune or a file access has to be on the terminal while the keys wait.
+    ::typeahead(-1);
 
     bool colours = ::has_colors();
     if (colours) ::start_color();
@@ -597,6 +633,7 @@ TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
 
     prepareRawRestore(original);
     if (nullDevice < 0) nullDevice = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (signalWakeFd < 0) signalWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     stderrIsTerminal = ::isatty(STDERR_FILENO) != 0;
     outputDiverted = 0;
     installSignalHandlers();
