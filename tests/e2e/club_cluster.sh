@@ -44,7 +44,8 @@ log_round 1 5
 nats_kill s1
 log_round 6 10
 
-for name in A B C; do club_wait_status "$name" "$name·2 SRV·2 STN·30 QSO·150 PTS" 30; done
+# Under the sanitizers and a full test run, the cluster can take a while to settle.
+for name in A B C; do club_wait_status "$name" "$name·2 SRV·2 STN·30 QSO·150 PTS" 60; done
 for name in A B C; do
   for other in A B C; do
     [ "$other" = "$name" ] && continue

@@ -22,6 +22,11 @@ constexpr int checkEveryMs = 1000;
 // Checks in a row with messages on the stream and none arriving before the reading is
 // started again from where it stopped.
 constexpr int stalledChecksBeforeResubscribe = 3;
+// Failed checks in a row, the connection up all along, before the reading is started again
+// and then before the connection itself is dropped for another server: after a server of a
+// cluster dies, the one the client moved to can stay unable to answer for the stream.
+constexpr int failedChecksBeforeResubscribe = 5;
+constexpr int failedChecksBeforeReconnect = 10;
 // The stream remembers message ids this long: a message sent again within it is stored
 // once. A whole Field Day, with the time before and after it.
 constexpr std::int64_t duplicateWindowNs = 48LL * 3600 * 1000 * 1000 * 1000;
@@ -300,8 +305,19 @@ void NatsStream::checkStream() {
     options.Wait = connectTimeoutMs;
     if (!connected_ || js_GetStreamInfo(&info, jetStream_, settings_.streamName.c_str(), &options, nullptr) != NATS_OK) {
         postLink(0, connected_ ? StreamProblem::streamUnavailable : StreamProblem::noServer);
+        if (!connected_) return;
+        ++failedChecks_;
+        if (failedChecks_ >= failedChecksBeforeReconnect) {
+            failedChecks_ = 0;
+            dropConnection();
+        } else if (failedChecks_ == failedChecksBeforeResubscribe && subscription_ != nullptr) {
+            natsSubscription_Unsubscribe(subscription_);
+            natsSubscription_Destroy(subscription_);
+            subscription_ = nullptr;
+        }
         return;
     }
+    failedChecks_ = 0;
     int servers = 1;
     if (info->Cluster != nullptr)
         for (int i = 0; i < info->Cluster->ReplicasLen; ++i)

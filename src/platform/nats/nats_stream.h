@@ -83,6 +83,7 @@ private:
     StreamProblem lastProblem_ = StreamProblem::none;
     std::uint64_t checkedSequence_ = 0;
     int stalledChecks_ = 0;
+    int failedChecks_ = 0;  // stream checks failed in a row while connected
 
     std::atomic<bool> connected_{false};
     // The last stream sequence delivered; the subscription resumes behind it.
