@@ -12,9 +12,25 @@ nats_init() {
   trap 'nats_stop_all; e2e_cleanup' EXIT
 }
 
-# A port on 127.0.0.1 that nothing listens on now.
+# A port on 127.0.0.1 that nothing is bound to now, below the kernel's range of ephemeral
+# ports: a port handed out by bind(0) can be taken again by any outgoing connection (the
+# stations' own) before a server that starts later binds it.
 nats_free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
+  python3 -c '
+import random, socket
+low = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+for _ in range(1000):
+    port = random.randrange(20000, low)
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+    except OSError:
+        continue
+    finally:
+        s.close()
+    print(port)
+    break
+'
 }
 
 # nats_start NAME PORT [ARGS...]: a server named NAME on PORT with JetStream, its store in
@@ -28,6 +44,9 @@ nats_start() {
   echo $! >"$E2E_DIR/nats-$name.pid"
   disown  # a server killed on purpose is no news for the test's output
   nats_wait_answer "$port" || { cat "$E2E_DIR/nats-$name.log" >&2; e2e_fail "nats-server $name did not answer on $port"; }
+  # What answered must be this server, not another test's that holds the port.
+  kill -0 "$(cat "$E2E_DIR/nats-$name.pid")" 2>/dev/null ||
+    { cat "$E2E_DIR/nats-$name.log" >&2; e2e_fail "nats-server $name could not take port $port"; }
 }
 
 # nats_wait_answer PORT [SECONDS]: until a server on PORT sends its INFO line.
