@@ -1,11 +1,14 @@
 // What the benchmarks share: a file system that takes everything and keeps nothing, for
-// the states that never touch a file.
+// the states that never touch a file, and the program's state on a headless platform.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "platform/headless/headless.h"
+#include "platform/options.h"
 #include "platform/platform.h"
+#include "ui/system.h"
 
 namespace qx0z::bench {
 
@@ -15,6 +18,18 @@ public:
     std::string readFile(std::string_view, std::size_t) override { return {}; }
     void writeFile(std::string_view, std::string_view) override {}
     Listing list(std::string_view) override { return {}; }
+};
+
+// The program's state on the headless devices, with the default text storage.
+struct HeadlessStation {
+    FakeClock clock;
+    HeadlessKeyboard keyboard{clock};
+    NullDisplay display;
+    RecordingSpeaker speaker;
+    NoFiles files;
+    RecordingPrinter printer;
+    Platform platform{display, keyboard, clock, speaker, files, printer, defaultTextStorage};
+    System sys{platform};
 };
 
 }  // namespace qx0z::bench

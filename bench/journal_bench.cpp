@@ -39,7 +39,7 @@ struct JournalFolder {
 };
 
 // The program's state on a headless platform with a real journal under it.
-struct Station {
+struct Station : bench::HeadlessStation {
     explicit Station(int qsos, bool journaled) {
         sys.soundEnabled = false;
         for (int i = 0; i < qsos; ++i) {
@@ -59,14 +59,6 @@ struct Station {
     }
     JournalFolder folder;
     OpenedJournal opened;
-    FakeClock clock;
-    HeadlessKeyboard keyboard{clock};
-    NullDisplay display;
-    RecordingSpeaker speaker;
-    bench::NoFiles files;
-    RecordingPrinter printer;
-    Platform platform{display, keyboard, clock, speaker, files, printer, defaultTextStorage};
-    System sys{platform};
 };
 
 void BM_LogOneQsoJournaled(benchmark::State& state) {

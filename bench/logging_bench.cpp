@@ -22,16 +22,7 @@ constexpr std::string_view presentCall = "W1AW";
 
 // The program's state on a headless platform, with a full log of random calls. W1AW is
 // in it four times, on four band/modes.
-struct FullLog {
-    FakeClock clock;
-    HeadlessKeyboard keyboard{clock};
-    NullDisplay display;
-    RecordingSpeaker speaker;
-    bench::NoFiles files;
-    RecordingPrinter printer;
-    Platform platform{display, keyboard, clock, speaker, files, printer, defaultTextStorage};
-    System sys{platform};
-
+struct FullLog : bench::HeadlessStation {
     FullLog() {
         sys.soundEnabled = false;
         std::mt19937 rng(7);

@@ -10,13 +10,13 @@
 #include "log/club_message.h"
 #include "logging/worked_lookup.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
 using namespace qx0z;
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzz::check;
 
 }  // namespace
 

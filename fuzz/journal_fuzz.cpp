@@ -9,13 +9,13 @@
 #include "log/journal_entries.h"
 #include "log/log_text.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
 using namespace qx0z;
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzz::check;
 
 }  // namespace
 

@@ -11,13 +11,13 @@
 #include "log/log_file.h"
 #include "log/log_header.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
 using namespace qx0z;
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzz::check;
 
 // Line ends only where `lineEnds` allows them, and no other byte below 32 or 127.
 bool printable(std::string_view text, bool lineEnds) {

@@ -10,13 +10,13 @@
 #include "log/log_header.h"
 #include "log/log_text.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
 using namespace qx0z;
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzz::check;
 
 // Every record reader at every position in and around the text, by first and by last
 // character, as the listing screens walk it.
