@@ -1,7 +1,4 @@
 // qx0z: builds the terminal platform from the command line and runs the program.
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -12,23 +9,18 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/club_session.h"
-#include "app/club_takeover.h"
+#include "app/club_start.h"
 #include "app/log_commands.h"
 #include "app/recovery.h"
 #include "app/rescue.h"
 #include "files/file_dialogs.h"
-#include "log/club_message.h"
 #include "log/journal_entries.h"
 #include "logging/radio_follower.h"
 #include "platform/devices.h"
 #include "platform/hamlib/hamlib_radio.h"
-#include "platform/nats/nats_stream.h"
 #include "platform/options.h"
-#include "platform/outbox.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_journal.h"
-#include "platform/stream_reading.h"
 #include "platform/terminal/terminal.h"
 #include "ui/system.h"
 
@@ -87,36 +79,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // The club's stream is read to its end before anything else: the club's log needs all
-    // of it, and a station needs to know whether its name is in use and whether the stream
-    // holds its log. Its news wake the keyboard once there is one.
-    std::atomic<Keyboard*> wakeTarget{nullptr};
-    std::unique_ptr<NatsStream> stream;
-    std::unique_ptr<PrefetchedStream> prefetched;
-    std::unique_ptr<MemoryOutbox> outbox;
-    StationFromStream takenOver;
-    StreamReading reading;
-    std::int64_t heardAt = 0;  // when another program last had the name, for a takeover
-    auto closeStream = [&stream] {
-        stream.reset();
-        NatsStream::closeLibrary();
-    };
-    if (!options.clubUrls.empty()) {
-        stream = std::make_unique<NatsStream>(
-            NatsStreamSettings{options.clubUrls, "qx0z " + options.station, std::string(clubStreamName),
-                               std::string(clubSubjects)},
-            [&wakeTarget] {
-                if (Keyboard* keyboard = wakeTarget.load()) keyboard->wake();
-            });
-        reading = readStreamToEnd(*stream, std::chrono::milliseconds(streamReadingLimitMs), [] {
-            std::fprintf(stderr, "qx0z: waiting for the club's stream, up to %d s\n", streamReadingLimitMs / 1000);
-        });
-        if (!options.clubLog.empty()) {
-            int status = writeClubLog(reading, options.station, options.clubLog, options.force, stdout, stderr);
-            closeStream();
-            return status;
-        }
-    }
+    if (!options.clubUrls.empty() && !options.clubLog.empty())
+        return writeClubLogFromStream(options.clubUrls, options.station, options.clubLog, options.force);
+    // The client library's threads start with the club's stream: the locale is set before.
+    prepareLocale();
+    std::optional<ClubStart> club;
+    if (!options.clubUrls.empty()) club.emplace(options.clubUrls, options.station);
 
     // Before the terminal is taken, so that these lines stay readable above it.
     const std::string userFolder = userStateFolder();
@@ -133,33 +101,10 @@ int main(int argc, char** argv) {
     removeLeftoverTemporaries(startFolder);
     for (const DriveMapping& drive : options.drives) removeLeftoverTemporaries(drive.folder);
 
-    if (stream) {
-        // A journal with a run to recover is this laptop's own restart, not a second laptop.
-        bool restartsHere = opened.journal && !journal::decode(opened.journal->read()).entries.empty();
-        auto now = std::chrono::system_clock::now().time_since_epoch();
-        auto ago = nameHeardAgo(reading.news, options.station,
-                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-        if (ago && !restartsHere) {
-            if (!options.takeover) {
-                std::fprintf(stderr,
-                             "qx0z: station %s was heard on the club's stream %lld s ago from another program; "
-                             "--takeover goes on as %s all the same\n",
-                             options.station.c_str(), *ago, options.station.c_str());
-                closeStream();
-                return exitNameInUse;
-            }
-            std::printf(
-                "qx0z: station %s was heard on the club's stream %lld s ago from another program; taking it over\n",
-                options.station.c_str(), *ago);
-            heardAt = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - *ago * 1'000'000'000LL;
-        }
-        // Only the whole stream tells the station's own log: without it the station starts
-        // empty, as a new one, and the stream's QSOs of its name count as the club's.
-        if (reading.complete) takenOver = stationFromStream(clubMessages(reading.news), options.station);
-        // Serials go on from the station's own, and from the clock, so that none is given twice.
-        auto ms = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-        outbox = std::make_unique<MemoryOutbox>(std::max(ms, takenOver.lastSerial + 1));
-        prefetched = std::make_unique<PrefetchedStream>(*stream, std::move(reading.news));
+    if (club) {
+        // A journal with a run of the club to recover is this laptop's own restart.
+        bool knowsTheClub = opened.journal && journalKnowsTheClub(journal::decode(opened.journal->read()));
+        if (int refused = club->prepare(knowsTheClub, options.takeover, stdout, stderr); refused != 0) return refused;
     }
 
     auto speaker = makeSpeaker(options);
@@ -206,23 +151,16 @@ int main(int argc, char** argv) {
             std::printf("qx0z: the log could not be saved\n");
         std::fflush(stdout);
     });
-    // The club's session runs only with --club; the stream is gone before the terminal.
-    std::unique_ptr<ClubSession> club;
-    if (stream) {
-        wakeTarget = &terminal->keyboard();
-        club = std::make_unique<ClubSession>(*prefetched, *outbox, options.station);
-        if (!takenOver.serials.empty()) club->adopt(takenOver.log.logText, takenOver.serials);
-        if (heardAt != 0) club->heardElsewhere(heardAt);
-        club->attach(sys);
-        terminal->keyboard().wake();  // for the news that came before there was a keyboard
-    }
+    // The club's session runs only with --club; the stream goes after the terminal.
+    if (club) club->attach(sys, terminal->keyboard());
+    std::optional<RadioFollower> follower;
     if (radio) {
-        followRadio(sys, *radio);
+        follower.emplace(sys, *radio);
         radio->startPolling([&keyboard = terminal->keyboard()] { keyboard.wake(); });
     } else if (radioNotOpened) {
         showRadioNotOpened(sys, *radioNotOpened);
     }
-    startUp(sys, stream ? &takenOver : nullptr);
+    startUp(sys, club ? club->takenOver() : nullptr);
     // A log rebuilt from the journal with changes no file holds is not replaced by the
     // log named on the command line: the operator saves it first, or loads the other.
     bool recoveredUnsaved = sys.unsavedChanges;
@@ -231,13 +169,9 @@ int main(int argc, char** argv) {
     bool needed = sys.unsavedChanges && holdsWork(sys);
     std::optional<std::string> name = endJournal(sys, needed, rescue);
     terminal->leave(platform.screen);
-    if (stream) {
-        club.reset();
-        wakeTarget = nullptr;
-        prefetched.reset();
-        stream.reset();
-        NatsStream::closeLibrary();
-    }
+    if (club) club->detach(stderr);
+    follower.reset();
+    club.reset();
     if (name)
         std::printf("qx0z: the log was saved to %s\n", name->c_str());
     else if (needed)

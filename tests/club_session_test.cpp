@@ -1,62 +1,26 @@
 // The station's side of the club driven through the headless platform and the headless
-// stream: other stations' QSOs in the LOG screen's dupe check, the own log's changes sent
-// to the stream, and the club's status line.
+// stream: other stations' QSOs in the LOG screen's dupe check, exactly the own log's
+// changes sent to the stream, each in the same journal write as the change itself, and
+// the club's state on row 25.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/club_session.h"
-#include "harness.h"
+#include "club_station.h"
 #include "log/club_message.h"
-#include "platform/headless/headless_stream.h"
-#include "ui/status_line.h"
+#include "log/log_file.h"
+#include "log/log_header.h"
 
 namespace qx0z::test {
 namespace {
 
 using Tunes = std::vector<std::string>;
-
-// A station "A" of the club on the LOG screen.
-struct ClubStation {
-    Harness h;
-    HeadlessStream stream;
-    MemoryOutbox outbox{100};
-    ClubSession session{stream, outbox, "A"};
-
-    ClubStation() {
-        h.setTime("14:30:00");
-        session.attach(h.sys);
-        h.start(Next::logScreen);
-        hear();
-    }
-    // The news handed over and taken at the program's next wake.
-    void hear() {
-        h.keyboard.wake();
-        h.wait(0.01);
-    }
-    void fromStation(const std::string& station, const std::string& payload) {
-        stream.deliver(clubSubject(station), payload);
-        hear();
-    }
-    // The payloads sent so far, without the parameters'.
-    std::vector<std::string> sentQsoPayloads() const {
-        std::vector<std::string> out;
-        for (const StreamMessage& m : stream.sent())
-            if (m.payload.rfind("PAR", 0) != 0) out.push_back(m.payload);
-        return out;
-    }
-    void logCall(const std::string& call) {
-        h.type(call);
-        h.press(keys::Enter);
-        h.press(keys::Enter);
-        hear();
-    }
-    std::string status() const { return cp437ToUtf8(std::string(statusOf(h.sys, StatusSlot::club).text)); }
-};
+using Payloads = std::vector<std::string>;
 
 TEST(ClubSession, AnotherStationsQsoIsADupeHere) {
     ClubStation a;
+    a.startQuietly();
     a.fromStation("CW1", "LOG 5 E W1AW 1407");
     a.h.type("W1AW");
     a.h.clearTunes();
@@ -74,6 +38,7 @@ TEST(ClubSession, AnotherStationsQsoIsADupeHere) {
 
 TEST(ClubSession, TheWorkedCountTakesInTheClubsQsos) {
     ClubStation a;
+    a.startQuietly();
     a.logCall("K1ABC");
     for (const char* payload : {"LOG 1 A K1ABC 1401", "LOG 2 C K1ABC 1402", "LOG 3 G K1ABC 1403",
                                 "LOG 4 I K1ABC 1404", "LOG 5 K K1ABC 1405"})
@@ -89,64 +54,161 @@ TEST(ClubSession, TheWorkedCountTakesInTheClubsQsos) {
     EXPECT_EQ(a.h.textAt(21, 19, 19), " (worked 6 times)  ");
 }
 
-TEST(ClubSession, ADeletionElsewhereFreesTheCall) {
-    ClubStation a;
-    a.fromStation("B", "LOG 8 E W1AW 1407");
-    a.fromStation("B", "DEL 8");
-    a.h.type("W1AW");
-    a.h.press(keys::Enter);
-    EXPECT_EQ(a.h.textAt(15, 19, 19), " ∙∙∙ OK TO QSO ∙∙∙ ");
-    EXPECT_EQ(a.h.textAt(19, 19, 19), "  N E W   C A L L  ");
+TEST(ClubSession, ADeletionElsewhereFreesTheCallWhicheverComesFirst) {
+    // A deletion that the stream holds ahead of its QSO (sent again after a failure) frees
+    // the call all the same.
+    for (bool deletionFirst : {false, true}) {
+        SCOPED_TRACE(deletionFirst ? "the deletion first" : "the QSO first");
+        ClubStation a;
+        a.startQuietly();
+        if (deletionFirst) a.fromStation("B", "DEL 8");
+        a.fromStation("B", "LOG 8 E W1AW 1407");
+        if (!deletionFirst) a.fromStation("B", "DEL 8");
+        a.h.type("W1AW");
+        a.h.press(keys::Enter);
+        EXPECT_EQ(a.h.textAt(15, 19, 19), " ∙∙∙ OK TO QSO ∙∙∙ ");
+        EXPECT_EQ(a.h.textAt(19, 19, 19), "  N E W   C A L L  ");
+    }
 }
 
 TEST(ClubSession, MessagesThatAreNotTheClubsAreLeftAlone) {
     ClubStation a;
+    a.startQuietly();
     a.fromStation("B", "LOG 8 E w1aw 1407");
     a.stream.deliver("qx0z.club.b", "LOG 9 E W1AW 1407");
     a.hear();
     a.h.type("W1AW");
     a.h.press(keys::Enter);
     EXPECT_EQ(a.h.textAt(19, 19, 19), "  N E W   C A L L  ");
-    EXPECT_EQ(a.status(), "A·OFFLINE 0·0 STN·0 QSO·0 PTS");
+    EXPECT_EQ(a.row25(), "A·OFFLINE 0·0 STN·0 QSO·0 PTS");
+}
+
+// The operator's DELETE QSO: F3, 4, Down `older` times, F10 twice.
+void deleteQso(ClubStation& a, int older) {
+    a.h.press(keys::F3);
+    a.h.press("4");
+    for (int i = 0; i < older; ++i) a.h.press(keys::Down);
+    a.h.press(keys::F10);
+    a.h.press(keys::F10);
+    a.hear();
 }
 
 TEST(ClubSession, OwnQsosAndDeletionsAreSentWithTheirSerials) {
     ClubStation a;
+    a.startQuietly();
     a.logCall("K1ABC");
     a.logCall("W2DEF");
     a.logCall("N3GHI");
-    // The first serial went to the station parameters, shared at the first wake.
-    EXPECT_EQ(a.sentQsoPayloads(),
-              (std::vector<std::string>{"LOG 101 E K1ABC 1430", "LOG 102 E W2DEF 1430", "LOG 103 E N3GHI 1430"}));
-    a.h.press(keys::F3);
-    a.h.press("4");
-    a.h.press(keys::Down);  // W2DEF
-    a.h.press(keys::F10);
-    a.h.press(keys::F10);
-    a.hear();
-    EXPECT_EQ(a.sentQsoPayloads().back(), "DEL 102");
+    // The first serial went to the station parameters, shared at the start.
+    EXPECT_EQ(a.sentPayloads(), (Payloads{"LOG 101 E K1ABC 1430", "LOG 102 E W2DEF 1430", "LOG 103 E N3GHI 1430"}));
+    deleteQso(a, 1);  // W2DEF
+    EXPECT_EQ(a.sentPayloads().back(), "DEL 102");
     std::vector<StreamMessage> sent = a.stream.sent();
     EXPECT_EQ(sent.back().id, "A.del.102");
     EXPECT_EQ(sent.back().subject, "qx0z.club.A");
 }
 
-// A log loaded in place of the own one: the club loses the old QSOs and gets the new.
-TEST(ClubSession, ALoadedLogReplacesTheSharedQsos) {
+// Two deletions typed so fast that each key is there when the program next reads one, so
+// that it never waits (and never wakes) between them: each is a deletion of its own QSO,
+// and nothing else is shared again.
+TEST(ClubSession, TwoDeletionsTypedAheadShareTwoDeletions) {
     ClubStation a;
+    a.startQuietly();
+    for (const char* call : {"K1ABC", "W2DEF", "N3GHI", "K4JKL"}) a.logCall(call);
+    a.h.press(keys::F3);
+    a.h.press("4");  // DELETE QSO, the newest chosen
+    struct WakeCount : StateListener {
+        void woken(System&) override { ++wakes; }
+        void changed(System&, const StateChange& c, std::string&) override {
+            if (c.kind == StateChange::Kind::qsoRemoved) wakesAtRemoval.push_back(wakes);
+        }
+        int wakes = 0;
+        std::vector<int> wakesAtRemoval;
+    } count;
+    Listening listening(a.h.sys, count);
+    // From the first F10 on, each key lands just behind the screen's flush of the keys
+    // typed before it: F10 (ARE YOU SURE), F10, F2 (choose again: N3GHI, now the
+    // newest), Down (W2DEF), F10, F10.
+    for (auto [key, read] : std::vector<std::pair<std::string, long>>{
+             {keys::F10, 3}, {keys::F2, 5}, {keys::Down, 7}, {keys::F10, 8}, {keys::F10, 10}})
+        a.h.keyboard.typeAfterReads(key, read);
+    a.h.press(keys::F10);
+    ASSERT_EQ(count.wakesAtRemoval.size(), 2u);
+    EXPECT_EQ(count.wakesAtRemoval[0], count.wakesAtRemoval[1]) << "the program waited between the deletions";
+    EXPECT_EQ(a.h.sys.log.qsoTotal, 2);
+    EXPECT_EQ(recordCall(a.h.sys.log.logText, firstRecord + QSO_RECORD_LENGTH), "N3GHI");
+    a.hear();
+    EXPECT_EQ(a.sentPayloads(), (Payloads{"LOG 101 E K1ABC 1430", "LOG 102 E W2DEF 1430", "LOG 103 E N3GHI 1430",
+                                          "LOG 104 E K4JKL 1430", "DEL 104", "DEL 102"}));
+}
+
+// A QSO, its club entries and its message to share cost one sync of the journal before the
+// screen confirms the QSO; the message goes out once that write is done, and the stream's
+// acknowledgement is journaled without a sync of its own.
+TEST(ClubSession, AQsoIsOneSyncAndItsMessageLeavesAfterIt) {
+    MemoryJournal journal;
+    journal.bytes = journal::header();
+    ClubStation a("A", 100, &journal);
+    a.startQuietly();
+    int before = journal.syncs;
+    std::size_t sentBefore = a.stream.sent().size();
+    std::size_t bytesBefore = journal.bytes.size();
     a.logCall("K1ABC");
-    a.logCall("W2DEF");
+    EXPECT_EQ(journal.syncs, before + 1);
+    std::vector<int> kinds;
+    for (const journal::Entry& e : journal::decode(journal.bytes).entries) kinds.push_back(e.kind);
+    EXPECT_EQ(std::vector<int>(kinds.end() - 3, kinds.end()),
+              (std::vector<int>{journal::qsoLogged, journal::clubShared, journal::clubWaiting}));
+    EXPECT_EQ(a.stream.sent().size(), sentBefore + 1);
+    EXPECT_GT(journal.bytes.size(), bytesBefore);
+
+    int afterQso = journal.syncs;
+    a.storeAll();
+    EXPECT_EQ(journal.syncs, afterQso);
+    EXPECT_EQ(journal::decode(journal.bytes).entries.back().kind, journal::clubStored);
+}
+
+// LOAD FILE of a log in place of the own one: the club loses the old QSOs and gets the new
+// ones, each once, and the new journal begins with all of it in one write.
+TEST(ClubSession, ALoadedLogReplacesTheSharedQsosInOneWrite) {
+    TempFolder folder;
     QsoLog loaded;
     loaded.logText = makeEmptyLogText();
     loaded.currentBandMode = 'H';
-    ASSERT_TRUE(appendQsoRecord(loaded, "N3GHI", "09:05:00", 1'000'000));
-    a.h.sys.log.logText = loaded.logText;
+    for (const char* call : {"N3GHI", "K4JKL", "W5MNO"}) ASSERT_TRUE(appendQsoRecord(loaded, call, "09:05:00", 1'000'000));
+    buildLogHeader(loaded.logText, StationParameters{}, BandModeCounts{});
+    folder.put("DAY1.FDD", logFileBytes(loaded.logText));
+
+    MemoryJournal journal;
+    journal.bytes = journal::header();
+    ClubStation a("A", 100, &journal, onDisk(folder));
+    a.startQuietly();
+    a.logCall("K1ABC");
+    a.logCall("W2DEF");
+    a.h.press(keys::F3);
+    a.h.press("6");  // MAIN MENU
+    ASSERT_NE(a.h.textAt(8, 10, 22).find("MAIN MENU"), std::string::npos);
+    int before = journal.syncs;
+    a.h.press("2");
+    a.h.type("DAY1");
+    a.h.press(keys::Enter);
+    a.h.press(keys::Enter);  // Existing log data WILL BE LOST
+    ASSERT_EQ(a.h.textAt(14, 5, 32), "     ***  FILE  LOADED  ***     ");
+    EXPECT_EQ(journal.syncs, before + 1);
     a.hear();
-    EXPECT_EQ(a.sentQsoPayloads(), (std::vector<std::string>{"LOG 101 E K1ABC 1430", "LOG 102 E W2DEF 1430",
-                                                             "DEL 102", "DEL 101", "LOG 103 H N3GHI 0905"}));
+    EXPECT_EQ(a.sentPayloads(), (Payloads{"LOG 101 E K1ABC 1430", "LOG 102 E W2DEF 1430", "DEL 102", "DEL 101",
+                                          "LOG 103 H N3GHI 0905", "LOG 104 H K4JKL 0905", "LOG 105 H W5MNO 0905"}));
+    // What the new journal holds is what a restart needs: the three serials, and the
+    // messages not yet stored.
+    std::vector<journal::Entry> entries = journal::decode(journal.bytes).entries;
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0].kind, journal::snapshot);
+    EXPECT_EQ(entries[1], (journal::Entry{journal::clubSerials, "103 104 105"}));
 }
 
 TEST(ClubSession, TheStationParametersAreSharedAsTheyChange) {
     ClubStation a;
+    a.startQuietly(Next::mainMenu);
     std::vector<StreamMessage> sent = a.stream.sent();
     ASSERT_EQ(sent.size(), 1u);
     std::optional<ClubMessage> first = decodeClubMessage(sent[0].subject, sent[0].payload);
@@ -154,142 +216,111 @@ TEST(ClubSession, TheStationParametersAreSharedAsTheyChange) {
     EXPECT_EQ(first->kind, ClubMessageKind::parameters);
     EXPECT_EQ(first->parameters, StationParameters{});
 
-    a.h.sys.stationParameters.ownCall = "W9XYZ";
+    a.h.press("1");
+    a.h.type("W9XYZ");
+    a.h.press(keys::F1);
     a.hear();
     sent = a.stream.sent();
     ASSERT_EQ(sent.size(), 2u);
     std::optional<ClubMessage> second = decodeClubMessage(sent[1].subject, sent[1].payload);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->parameters.ownCall, "W9XYZ");
+    // F1 again without a change shares nothing.
+    a.h.press("1");
+    a.h.press(keys::F1);
     a.hear();
     EXPECT_EQ(a.stream.sent().size(), 2u);
 }
 
-TEST(ClubSession, StatusCountsWhatWaitsAndWhatTheClubHas) {
+// Row 25 as the operator reads it on the LOG screen, from what the stream last told.
+TEST(ClubSession, Row25SaysWhatIsStoredAndWhatTheClubHas) {
+    struct Step {
+        const char* what;
+        std::function<void(ClubStation&)> act;
+        const char* row25;
+    };
+    const Step steps[] = {
+        {"no server told yet", [](ClubStation&) {}, "A·OFFLINE 0·0 STN·0 QSO·0 PTS"},
+        {"two QSOs while offline", [](ClubStation& a) { a.logCall("K1ABC"), a.logCall("W2DEF"); },
+         "A·OFFLINE 2·0 STN·2 QSO·10 PTS"},
+        {"a server answers, the stream not yet stored them",
+         [](ClubStation& a) {
+             a.stream.link(3);
+             a.hear();
+         },
+         "A·3 SRV·SENDING 2·0 STN·2 QSO·10 PTS"},
+        {"stored; another station heard",
+         [](ClubStation& a) {
+             a.storeAll();
+             a.fromStation("B", "LOG 1 F W1AW 1407");
+         },
+         "A·3 SRV·1 STN·3 QSO·20 PTS"},
+        {"publishes not acknowledged for seconds",
+         [](ClubStation& a) {
+             a.stream.link(3, StreamProblem::none, false);
+             a.logCall("N3GHI");
+         },
+         "A·NOT STORED 1·1 STN·4 QSO·25 PTS"},
+        {"a server without the stream", [](ClubStation& a) {
+             a.stream.link(0, StreamProblem::streamUnavailable);
+             a.hear();
+         },
+         "A·NOT STORED 1·NO STREAM·1 STN·4 QSO·25"},
+        {"refused", [](ClubStation& a) {
+             a.stream.link(0, StreamProblem::notAuthorized);
+             a.hear();
+         },
+         "A·OFFLINE 1·NOT AUTHORIZED·1 STN·4 QSO·2"},
+    };
     ClubStation a;
-    EXPECT_EQ(a.status(), "A·OFFLINE 0·0 STN·0 QSO·0 PTS");
-    a.logCall("K1ABC");
-    a.logCall("W2DEF");
-    EXPECT_EQ(a.status(), "A·OFFLINE 2·0 STN·2 QSO·10 PTS");
-
-    a.stream.link(3);
-    a.stream.storeAll();
-    a.fromStation("B", "LOG 1 F W1AW 1407");
-    EXPECT_EQ(a.status(), "A·3 SRV·1 STN·3 QSO·20 PTS");
-    EXPECT_TRUE(a.outbox.waiting().empty());
-
-    a.stream.link(0, StreamProblem::notAuthorized);
-    a.logCall("N3GHI");
-    EXPECT_EQ(a.status(), "A·OFFLINE 1·NOT AUTHORIZED·1 STN·4 QSO·25 PTS");
+    a.startQuietly();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(a);
+        EXPECT_EQ(a.row25(), step.row25);
+    }
     // The status line keeps to row 25 and to the LOG screen's colours.
-    EXPECT_EQ(a.h.platform.statusRow()[2].ch, 'O');
     EXPECT_EQ(a.h.platform.statusRow()[2].fg, static_cast<int>(a.h.sys.colourScheme[pair4].fg) & 15);
 }
 
-TEST(ClubSession, WhatTheOutboxHeldIsSentFirst) {
-    Harness h;
-    HeadlessStream stream;
-    MemoryOutbox outbox{50};
-    outbox.add({"qx0z.club.A", "A.7", "LOG 7 E K1ABC 1200"});
-    outbox.add({"qx0z.club.A", "A.del.7", "DEL 7"});
-    ClubSession session(stream, outbox, "A");
-    std::vector<StreamMessage> sent = stream.sent();
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].id, "A.7");
-    EXPECT_EQ(sent[1].id, "A.del.7");
+TEST(ClubSession, AServerWithoutJetStreamIsNamed) {
+    ClubStation a;
+    a.startQuietly();
+    a.stream.link(0, StreamProblem::noJetStream);
+    a.hear();
+    EXPECT_EQ(a.row25(), "A·NO JETSTREAM·0 STN·0 QSO·0 PTS");
+    a.logCall("K1ABC");
+    EXPECT_EQ(a.row25(), "A·NOT STORED 1·NO JETSTREAM·0 STN·1 QSO·");
 }
-
-// One run of a station with a journal: started as the program starts, up to its LOG screen.
-struct JournaledStation {
-    explicit JournaledStation(std::string journalBytes, std::uint64_t firstSerial) : outbox(firstSerial) {
-        journal.bytes = std::move(journalBytes);
-        h.platform.journal = &journal;
-        h.setTime("14:30:00");
-        session.attach(h.sys);
-        h.start(Next::mainMenu, true);
-        h.press("x");
-        if (h.textAt(1, 1, 40).find("FIELD DAY LOG") == std::string::npos) h.press("x");  // the recovery box
-        h.press("3");
-        hear();
-    }
-    void hear() {
-        h.keyboard.wake();
-        h.wait(0.01);
-    }
-    std::vector<std::string> sentQsoPayloads() const {
-        std::vector<std::string> out;
-        for (const StreamMessage& m : stream.sent())
-            if (m.payload.rfind("PAR", 0) != 0) out.push_back(m.payload);
-        return out;
-    }
-    MemoryJournal journal;
-    Harness h;
-    HeadlessStream stream;
-    MemoryOutbox outbox;
-    ClubSession session{stream, outbox, "A"};
-};
 
 // A restart with the journal: what the stream had stored is not shared again, what it
 // had not is sent again under its own id, and new QSOs take new serials.
 TEST(ClubSession, TheJournalKeepsTheSerialsAndWhatWaits) {
-    std::string bytes;
+    MemoryJournal journal;
+    journal.bytes = journal::header();
     {
-        JournaledStation first(journal::header(), 100);
-        for (const char* call : {"K1ABC", "W2DEF"}) {
-            first.h.type(call);
-            first.h.press(keys::Enter);
-            first.h.press(keys::Enter);
-            first.hear();
-            if (std::string(call) == "K1ABC") {
-                first.stream.storeAll();
-                first.hear();
-            }
-        }
-        EXPECT_EQ(first.sentQsoPayloads(), std::vector<std::string>{"LOG 102 E W2DEF 1430"});
-        bytes = first.journal.bytes;
+        ClubStation first("A", 100, &journal);
+        first.start(Next::logScreen);
+        first.logCall("K1ABC");
+        first.storeAll();
+        first.logCall("W2DEF");
+        EXPECT_EQ(first.sentPayloads(), Payloads{"LOG 102 E W2DEF 1430"});
     }
-    JournaledStation second(bytes, 500);
+    ClubStation second("A", 50, &journal);
+    second.start(Next::logScreen);
+    second.h.press("x");  // LOG RECOVERED
+    second.hear();
     std::vector<StreamMessage> sent = second.stream.sent();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front().id, "A.102");
-    EXPECT_EQ(second.sentQsoPayloads(), std::vector<std::string>{"LOG 102 E W2DEF 1430"});
+    EXPECT_EQ(second.sentPayloads(), Payloads{"LOG 102 E W2DEF 1430"});
     EXPECT_EQ(second.h.sys.log.qsoTotal, 2);
 
-    second.h.type("N3GHI");
-    second.h.press(keys::Enter);
-    second.h.press(keys::Enter);
-    second.hear();
-    EXPECT_EQ(second.sentQsoPayloads().back(), "LOG 501 E N3GHI 1430");
-    second.h.press(keys::F3);
-    second.h.press("4");
-    second.h.press(keys::Down);
-    second.h.press(keys::Down);  // K1ABC, the oldest
-    second.h.press(keys::F10);
-    second.h.press(keys::F10);
-    second.hear();
-    EXPECT_EQ(second.sentQsoPayloads().back(), "DEL 101");
-}
-
-TEST(ClubStatus, Texts) {
-    struct Case {
-        int servers;
-        StreamProblem problem;
-        int waiting;
-        const char* text;
-    };
-    const Case cases[] = {
-        {1, StreamProblem::none, 0, "CW1·1 SRV·4 STN·1234 QSO·5678 PTS"},
-        {3, StreamProblem::none, 2, "CW1·3 SRV·4 STN·1234 QSO·5678 PTS"},
-        {0, StreamProblem::none, 7, "CW1·OFFLINE 7·4 STN·1234 QSO·5678 PTS"},
-        {0, StreamProblem::noServer, 7, "CW1·OFFLINE 7·4 STN·1234 QSO·5678 PTS"},
-        {0, StreamProblem::notAuthorized, 0, "CW1·OFFLINE 0·NOT AUTHORIZED·4 STN·1234 QSO·5678 PTS"},
-        {0, StreamProblem::tlsFailed, 1, "CW1·OFFLINE 1·TLS FAILED·4 STN·1234 QSO·5678 PTS"},
-        {0, StreamProblem::streamUnavailable, 1, "CW1·OFFLINE 1·NO STREAM·4 STN·1234 QSO·5678 PTS"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(cp437ToUtf8(clubStatusText("CW1", c.servers, c.problem, c.waiting, 4, 1234, 5678)), c.text);
-    }
+    // The serials go on behind the journal's, whatever the clock says.
+    second.logCall("N3GHI");
+    EXPECT_EQ(second.sentPayloads().back(), "LOG 104 E N3GHI 1430");
+    deleteQso(second, 2);  // K1ABC, the oldest
+    EXPECT_EQ(second.sentPayloads().back(), "DEL 101");
 }
 
 }  // namespace

@@ -1,21 +1,17 @@
 // A station taken over from the club's stream, on the headless platform: the own log and
 // parameters rebuilt before the about screen, the LOG RECOVERED box after it, the rebuilt
-// QSOs neither shared again nor counted twice, new QSOs going on from them; the status
-// line's IN USE while another program has the name; the reading of a stream to its end.
-#include "app/club_takeover.h"
-
+// QSOs neither shared again nor counted twice, new QSOs going on from them on the band and
+// mode of the newest; the status line's IN USE while another program has the name; the
+// check of the name at start; the reading of a stream to its end.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/club_session.h"
-#include "harness.h"
-#include "platform/headless/headless_stream.h"
-#include "platform/stream_reading.h"
-#include "ui/status_line.h"
+#include "app/club_name_check.h"
+#include "app/stream_reading.h"
+#include "club_station.h"
 
 namespace qx0z::test {
 namespace {
@@ -43,6 +39,7 @@ StreamNews link(int servers, std::uint64_t lastSequence, StreamProblem problem =
     n.servers = servers;
     n.lastSequence = lastSequence;
     n.problem = problem;
+    n.connected = servers > 0 || problem == StreamProblem::noJetStream || problem == StreamProblem::streamUnavailable;
     return n;
 }
 
@@ -70,48 +67,27 @@ std::vector<StreamNews> streamOfA(std::int64_t storedAt = 0) {
     };
 }
 
-struct SpareLaptop {
-    Harness h;
-    HeadlessStream stream;
-    PrefetchedStream prefetched;
-    StationFromStream takenOver;
-    MemoryOutbox outbox;
-    ClubSession session;
-
-    explicit SpareLaptop(std::vector<StreamNews> onStream)
-        : prefetched(stream, onStream),
-          takenOver(stationFromStream(clubMessages(onStream), "A")),
-          outbox(takenOver.lastSerial + 1),
-          session(prefetched, outbox, "A") {
-        session.adopt(takenOver.log.logText, takenOver.serials);
-        session.attach(h.sys);
+// A spare laptop for "A", its clock at 15:00, started on `onStream`.
+struct SpareLaptop : ClubStation {
+    explicit SpareLaptop(const std::vector<StreamNews>& onStream, MemoryJournal* journal = nullptr)
+        : ClubStation("A", 1, journal) {
         h.setTime("15:00:00");
-        h.startWith([this](System& s) {
-            startUp(s, &takenOver);
-            runProgram(s);
-        });
+        start(Next::mainMenu, onStream);
     }
-    std::vector<std::string> sentPayloads() const {
+    // "KIND SERIAL" of each message sent.
+    std::vector<std::string> sentHeads() const {
         std::vector<std::string> out;
-        for (const StreamMessage& m : stream.sent()) out.push_back(m.payload.substr(0, m.payload.find(' ', 4)));
+        for (const std::string& p : sentPayloads(true)) out.push_back(p.substr(0, p.find(' ', 4)));
         return out;
     }
-    // The news taken at the program's next wake.
-    void hear() {
-        h.keyboard.wake();
-        h.wait(0.01);
-    }
-    std::string status() const { return cp437ToUtf8(std::string(statusOf(h.sys, StatusSlot::club).text)); }
 };
 
 TEST(Takeover, TheOwnLogComesBackFromTheStreamAndSaysSoAfterTheAboutScreen) {
     SpareLaptop a(streamOfA());
-    EXPECT_EQ(a.h.textAt(22, 14, 14), "Strike ANY key");
-    a.h.press(" ");
     EXPECT_EQ(a.h.textAt(9, 2, 37), "║           LOG RECOVERED           ║");
-    EXPECT_EQ(a.h.textAt(11, 2, 37), "║              3 QSOs               ║");
+    EXPECT_EQ(a.h.textAt(11, 2, 37), "║   3 QSOs from the club's stream   ║");
     EXPECT_EQ(a.h.textAt(12, 2, 37), "║        the newest at 14:05        ║");
-    EXPECT_EQ(a.h.textAt(13, 2, 37), "║      from the club's stream       ║");
+    EXPECT_EQ(a.h.textAt(13, 2, 37), "║      now logging on 40m SSB       ║");
     EXPECT_EQ(a.h.textAt(14, 2, 37), "║          Strike any key           ║");
     a.h.press(" ");
     EXPECT_EQ(a.h.textAt(8, 10, 22), "║     MAIN MENU     ║░");
@@ -121,65 +97,35 @@ TEST(Takeover, TheOwnLogComesBackFromTheStreamAndSaysSoAfterTheAboutScreen) {
     EXPECT_EQ(a.h.sys.stationParameters.ownCall, "W9XYZ");
     // The rebuilt QSOs are on the stream already, and are the own ones: only the parameters
     // go out, and the club counts B's QSO and the three once.
-    EXPECT_EQ(a.sentPayloads(), std::vector<std::string>{"PAR 505"});
-    EXPECT_EQ(a.status(), "A·OFFLINE 0·1 STN·4 QSO·20 PTS");
+    a.hear();
+    EXPECT_EQ(a.sentHeads(), std::vector<std::string>{"PAR 505"});
+    EXPECT_EQ(a.row25(), "A·OFFLINE 0·1 STN·4 QSO·20 PTS");
 }
 
-TEST(Takeover, NewQsosGoOnFromTheRebuiltOnes) {
-    SpareLaptop a(streamOfA());
-    a.h.press(" ");
+// The newest QSO was on 20 m CW: the marker and the next QSO go there.
+TEST(Takeover, NewQsosGoOnFromTheRebuiltOnesOnTheNewestsBandAndMode) {
+    std::vector<StreamNews> onStream = streamOfA();
+    onStream.push_back(message(8, "A", "LOG 506 H W8CW 1406"));
+    SpareLaptop a(onStream);
+    EXPECT_EQ(a.h.textAt(13, 2, 37), "║       now logging on 20m CW       ║");
     a.h.press(" ");
     a.h.press("3");
-    a.h.type("K1ABC");  // its own, from before: a dupe
+    a.h.type("K1ABC");  // its own, from before: a dupe on 40 m SSB only
     a.h.press(keys::Enter);
-    EXPECT_EQ(a.h.textAt(15, 19, 19), " >>>> D U P E <<<< ");
     EXPECT_EQ(a.h.textAt(17, 19, 19), " wrkd 14:01 40 SSB ");
+    EXPECT_EQ(a.h.textAt(15, 19, 19), " ∙∙∙ OK TO QSO ∙∙∙ ");
     a.h.press(" ");
-    a.h.type("W7NEW");
-    a.h.press(keys::Enter);
-    a.h.press(keys::Enter);
-    a.hear();
-    EXPECT_EQ(a.h.textAt(18, 1, 14), "║   4    W7NEW");
-    EXPECT_EQ(a.sentPayloads(), (std::vector<std::string>{"PAR 505", "LOG 506"}));
+    a.logCall("W7NEW");
+    EXPECT_EQ(a.h.textAt(18, 1, 14), "║   5    W7NEW");
+    EXPECT_EQ(a.sentPayloads().back(), "LOG 508 H W7NEW 1500");
 }
 
-// A journal's log at the start, as the stream's QSOs of the station plus `extra` calls.
-struct StationWithJournal {
-    Harness h;
-    HeadlessStream stream;
-    MemoryOutbox outbox{600};
-    ClubSession session{stream, outbox, "A"};
-
-    StationWithJournal(const std::vector<std::string>& calls) {
-        StationFromStream onStream = stationFromStream(clubMessages(streamOfA()), "A");
-        session.adopt(onStream.log.logText, onStream.serials);
-        session.attach(h.sys);
-        h.setTime("15:00:00");
-        h.startWith([calls](System& s) {
-            s.log.logText = makeEmptyLogText();
-            for (const std::string& call : calls) {
-                std::size_t colon = call.find(':');
-                s.log.currentBandMode = call[colon + 1];
-                appendQsoRecord(s.log, call.substr(0, colon), call.substr(colon + 2) + ":00", ~std::uint64_t{0});
-                countQso(s.log);
-            }
-            runProgram(s);
-        });
-        h.keyboard.wake();
-        h.wait(0.01);
-    }
-    std::vector<std::string> sentQsos() const {
-        std::vector<std::string> out;
-        for (const StreamMessage& m : stream.sent())
-            if (m.payload.rfind("PAR", 0) != 0) out.push_back(m.payload);
-        return out;
-    }
-};
-
+// A journal's log at the start, of a run without the club: its QSOs that the stream lacks
+// are shared, the others not again.
 TEST(Takeover, AJournalsQsosTheStreamLacksAreSharedAndTheOthersNotAgain) {
     struct Case {
         const char* name;
-        std::vector<std::string> journal;
+        std::vector<std::string> journal;  // CALL:CODE HH:MM
         std::vector<std::string> sent;
     };
     const std::vector<Case> cases = {
@@ -193,15 +139,27 @@ TEST(Takeover, AJournalsQsosTheStreamLacksAreSharedAndTheOthersNotAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StationWithJournal a(c.journal);
-        EXPECT_EQ(a.sentQsos(), c.sent);
+        journal::JournalState state;
+        state.log.logText = makeEmptyLogText();
+        for (const std::string& call : c.journal) {
+            std::size_t colon = call.find(':');
+            state.log.currentBandMode = call[colon + 1];
+            appendQsoRecord(state.log, call.substr(0, colon), call.substr(colon + 2) + ":00", ~std::uint64_t{0});
+            countQso(state.log);
+        }
+        MemoryJournal journal;
+        journal.bytes = journal::header() + journal::encodeEntry(journal::snapshot, journal::snapshotPayload(state));
+        ClubStation a("A", 600, &journal);
+        a.start(Next::mainMenu, streamOfA());
+        a.h.press("x");  // LOG RECOVERED, from the journal
+        a.hear();
+        EXPECT_EQ(a.sentPayloads(), c.sent);
         EXPECT_EQ(a.h.sys.log.qsoTotal, static_cast<int>(c.journal.size()));
     }
 }
 
 TEST(Takeover, NothingOnTheStreamChangesNothing) {
     SpareLaptop a({message(1, "B", "LOG 7 E W1AW 1402")});
-    a.h.press(" ");
     EXPECT_EQ(a.h.textAt(8, 10, 22), "║     MAIN MENU     ║░");
     EXPECT_EQ(a.h.sys.log.qsoTotal, 0);
 }
@@ -223,42 +181,42 @@ TEST(Takeover, StatusSaysInUseWhileAnotherProgramHadTheNameWithinTheMinute) {
         SCOPED_TRACE(c.name);
         // The stream's messages from before the start are the start-up's to weigh.
         SpareLaptop a(streamOfA(nowNs() - 5 * secondNs));
+        a.h.press(" ");  // LOG RECOVERED
         if (c.toldAgoNs != 0) a.session.heardElsewhere(nowNs() - c.toldAgoNs);
         if (c.delivered) a.stream.tell(message(8, "A", "LOG 900 E W9ZZZ 1500", nowNs()));
         a.hear();
-        EXPECT_EQ(a.status().rfind("A·IN USE·", 0) == 0, c.inUse) << a.status();
+        EXPECT_EQ(a.row25().rfind("A·IN USE·", 0) == 0, c.inUse) << a.row25();
     }
 }
 
 TEST(Takeover, TheOwnEchoIsNoOtherProgram) {
     SpareLaptop a({});
-    a.h.press(" ");
     StreamMessage sent = a.stream.sent().at(0);
     a.stream.tell(message(1, "A", sent.payload, nowNs()));
     a.hear();
-    EXPECT_EQ(a.status(), "A·OFFLINE 0·0 STN·0 QSO·0 PTS");
+    EXPECT_EQ(a.row25(), "A·OFFLINE 0·0 STN·0 QSO·0 PTS");
 }
 
-TEST(Takeover, NameHeardAgoCountsOnlyThatStationWithinTheMinute) {
+TEST(Takeover, TheNameIsInUseForAMinuteAfterTheStreamLastStoredIt) {
     const std::int64_t now = 1'000'000 * secondNs;
     struct Case {
         const char* name;
-        std::vector<StreamNews> news;
+        std::int64_t newest;
         std::optional<long long> ago;
     };
-    const std::vector<Case> cases = {
-        {"nothing on the stream", {}, std::nullopt},
-        {"the newest of the station's counts",
-         {message(1, "A", "LOG 1 E K1A 1200", now - 50 * secondNs), message(2, "A", "DEL 1", now - 12 * secondNs)},
-         12},
-        {"another station is no matter", {message(1, "B", "LOG 1 E K1A 1200", now - secondNs)}, std::nullopt},
-        {"a minute ago is over", {message(1, "A", "LOG 1 E K1A 1200", now - 60 * secondNs)}, std::nullopt},
-        {"a stream that gives no time", {message(1, "A", "LOG 1 E K1A 1200", 0)}, std::nullopt},
+    const Case cases[] = {
+        {"never heard", 0, std::nullopt},
+        {"12 s ago", now - 12 * secondNs, 12},
+        {"a minute ago is over", now - 60 * secondNs, std::nullopt},
+        {"a server clock a little ahead", now + secondNs, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(nameHeardAgo(c.news, "A", now), c.ago);
+        EXPECT_EQ(nameHeardAgo(c.newest, now), c.ago);
     }
+    EXPECT_EQ(nameInUseRefusal("SSB1", 27),
+              "qx0z: not started: station SSB1 is in use on another laptop (heard 27 s ago); start with --takeover to "
+              "go on as SSB1 here");
 }
 
 TEST(StreamReading, ReadsToTheLastMessageTheStreamHeldOrStopsWhenItCannot) {
@@ -274,6 +232,7 @@ TEST(StreamReading, ReadsToTheLastMessageTheStreamHeldOrStopsWhenItCannot) {
         {"the messages may come before the link", {message(1, "A", "x"), link(3, 1)}, true, 1},
         {"an empty stream", {link(1, 0)}, true, 0},
         {"a server refusing", {link(0, 0, StreamProblem::notAuthorized)}, false, 0},
+        {"a server without JetStream", {link(0, 0, StreamProblem::noJetStream)}, false, 0},
         {"a stream being set up is waited for",
          {link(0, 0, StreamProblem::streamUnavailable), link(1, 1), message(1, "A", "x")},
          true,
@@ -284,39 +243,37 @@ TEST(StreamReading, ReadsToTheLastMessageTheStreamHeldOrStopsWhenItCannot) {
         SCOPED_TRACE(c.name);
         HeadlessStream stream;
         for (const StreamNews& n : c.news) stream.tell(n);
-        StreamReading reading = readStreamToEnd(stream, milliseconds(30));
+        std::size_t taken = 0, messages = 0;
+        StreamReading reading = readStreamToEnd(stream, milliseconds(30), [&](StreamNews& n) {
+            ++taken;
+            messages += n.kind == StreamNews::Kind::message;
+        });
         EXPECT_EQ(reading.complete, c.complete);
-        std::size_t messages = 0;
-        for (const StreamNews& n : reading.news) messages += n.kind == StreamNews::Kind::message;
         EXPECT_EQ(messages, c.messages);
-        EXPECT_EQ(reading.news.size(), c.news.size());  // nothing taken is lost
+        EXPECT_EQ(taken, c.news.size());  // nothing taken is lost
     }
 }
 
-TEST(StreamReading, ASlowStreamIsToldOnceAndAQuickOneNever) {
-    using std::chrono::milliseconds;
-    HeadlessStream slowStream;
+// The reading sleeps on the stream: news told from another thread ends the wait at once.
+TEST(StreamReading, WaitsOnTheStreamAndIsToldOnceWhenItIsSlow) {
+    using namespace std::chrono;
+    HeadlessStream stream;
     int told = 0;
-    EXPECT_FALSE(readStreamToEnd(slowStream, milliseconds(60), [&] { ++told; }, milliseconds(10)).complete);
+    std::thread late([&] {
+        std::this_thread::sleep_for(milliseconds(50));
+        stream.tell(link(1, 0));
+    });
+    auto started = steady_clock::now();
+    StreamReading reading = readStreamToEnd(stream, seconds(20), [](StreamNews&) {}, [&] { ++told; }, milliseconds(10));
+    late.join();
+    EXPECT_TRUE(reading.complete);
     EXPECT_EQ(told, 1);
+    EXPECT_LT(steady_clock::now() - started, seconds(10));
 
     HeadlessStream quick;
     quick.tell(link(1, 0));
-    EXPECT_TRUE(readStreamToEnd(quick, milliseconds(60), [&] { ++told; }, milliseconds(10)).complete);
+    EXPECT_TRUE(readStreamToEnd(quick, milliseconds(60), [](StreamNews&) {}, [&] { ++told; }, milliseconds(10)).complete);
     EXPECT_EQ(told, 1);
-}
-
-TEST(StreamReading, ThePrefetchedNewsComeFirstThenTheStreams) {
-    HeadlessStream stream;
-    PrefetchedStream prefetched(stream, {message(1, "A", "first")});
-    stream.tell(message(2, "A", "second"));
-    std::vector<StreamNews> news = prefetched.takeNews();
-    ASSERT_EQ(news.size(), 2u);
-    EXPECT_EQ(news[0].payload, "first");
-    EXPECT_EQ(news[1].payload, "second");
-    EXPECT_TRUE(prefetched.takeNews().empty());
-    prefetched.send({"s", "id", "p"});
-    EXPECT_EQ(stream.sent().size(), 1u);
 }
 
 }  // namespace

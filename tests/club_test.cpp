@@ -1,5 +1,5 @@
 // The club's pure parts: its messages, the worked index the messages build, the merge of
-// the own and the club's worked lines, and how the own log's changes are told apart.
+// the own and the club's worked lines, and the match of the own log to the stream's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -241,45 +241,35 @@ TEST(ClubWorked, TheStationsNameStandsInCharactersTwoToSix) {
     EXPECT_EQ(clubWorkedLead("A"), " A    ");
 }
 
-TEST(ClubWorked, RecordChangesAreToldApart) {
+TEST(ClubWorked, TheOwnLogIsMatchedToTheStreamsRecordByRecord) {
     QsoLog base;
     base.logText = makeEmptyLogText();
     addQso(base, 'E', "K1A", "1001");
     addQso(base, 'E', "K2B", "1002");
     addQso(base, 'H', "K3C", "1003");
-    QsoLog appended = base;
-    addQso(appended, 'E', "K4D", "1004");
-    addQso(appended, 'E', "K5E", "1005");
-    auto without = [&](std::size_t p) {
-        LogText t = base.logText;
-        removeQsoRecord(t, p);
-        return t;
-    };
-    QsoLog other;
-    other.logText = makeEmptyLogText();
-    addQso(other, 'E', "K9Z", "1001");
-    LogText newHeader = base.logText;
-    newHeader[0] = 'Q';
-
+    QsoLog longer = base;
+    addQso(longer, 'E', "K4D", "1004");
+    LogText withoutOldest = base.logText;
+    removeQsoRecord(withoutOldest, firstRecord);
+    LogText otherHeader = base.logText;
+    otherHeader[0] = 'Q';
     struct Case {
         const char* name;
-        LogText before, after;
-        RecordChange change;
+        LogText a, b;
+        std::size_t common;
     };
     const Case cases[] = {
-        {"nothing", base.logText, base.logText, {}},
-        {"only the header", base.logText, newHeader, {}},
-        {"from nothing at all", "", base.logText, {RecordChange::appended, 0}},
-        {"two appended", base.logText, appended.logText, {RecordChange::appended, 0}},
-        {"the oldest deleted", base.logText, without(201), {RecordChange::removed, 0}},
-        {"the middle one deleted", base.logText, without(221), {RecordChange::removed, 1}},
-        {"the newest deleted", base.logText, without(241), {RecordChange::removed, 2}},
-        {"another log loaded", base.logText, other.logText, {RecordChange::replaced, 0}},
-        {"the empty log loaded", base.logText, makeEmptyLogText(), {RecordChange::replaced, 0}},
+        {"the same", base.logText, base.logText, 3},
+        {"only the header differs", base.logText, otherHeader, 3},
+        {"one more behind them", base.logText, longer.logText, 3},
+        // The records behind a deletion take over the numbers; the QSOs differ all the same.
+        {"the oldest deleted", base.logText, withoutOldest, 0},
+        {"an empty log", base.logText, makeEmptyLogText(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(compareRecords(c.before, c.after), c.change);
+        EXPECT_EQ(commonRecords(c.a, c.b), c.common);
+        EXPECT_EQ(commonRecords(c.b, c.a), c.common);
     }
 }
 

@@ -218,29 +218,48 @@ TEST(Journal, SaveAndLoadBeginANewJournalWithTheStateAsSaved) {
     EXPECT_EQ(folder.bytesOf("DAY1.FDD"), savedBytes(r.h.sys));
 }
 
-// The club keeps its outbox in the journal: entries of a kind of its own, carried into
-// every new journal and handed back to it at the next start.
-TEST(Journal, EntriesOfOtherPartsOutliveANewJournalAndComeBackAtTheStart) {
-    constexpr std::uint8_t outboxKind = 200;
+// A part of the program that follows the state (the club) writes what a change means to
+// it in the change's own write, carries its state into every new journal, and is handed
+// its entries back at the next start.
+TEST(Journal, ListenersEntriesJoinTheChangesWriteOutliveANewJournalAndComeBack) {
+    constexpr std::uint8_t ownKind = 200;
+    struct Outbox : StateListener {
+        void changed(System&, const StateChange& change, std::string& entries) override {
+            if (change.kind == StateChange::Kind::qsoLogged) {
+                waiting = "QSO " + std::to_string(change.record);
+                journal::appendEntry(entries, ownKind, waiting);
+            }
+        }
+        void carry(const System&, std::string& bytes) const override { journal::appendEntry(bytes, ownKind, waiting); }
+        void replay(System&, const journal::Entry& e) override { handedBack.push_back(e); }
+        std::string waiting;
+        std::vector<journal::Entry> handedBack;
+    };
     MemoryJournal j;
     j.bytes = journal::header();
     Harness h;
     h.platform.journal = &j;
-    std::string outbox = "K9XYZ, serial 7";
-    h.sys.journalCarry.push_back([&](const System&) { return journal::encodeEntry(outboxKind, outbox); });
-    h.startWith([](System& sys) {
-        appendJournalEntry(sys, outboxKind, "K9XYZ, serial 7");
+    Outbox outbox;
+    Listening listening(h.sys, outbox);
+    int syncsBefore = -1;
+    h.startWith([&](System& sys) {
         recordQso(sys, "K9XYZ");
+        EXPECT_EQ(kindsIn(j.bytes), (std::vector<int>{journal::qsoLogged, ownKind}));
+        syncsBefore = j.syncs;
         noteSaved(sys, "DAY1");
     });
-    EXPECT_EQ(kindsIn(j.bytes), (std::vector<int>{journal::snapshot, outboxKind}));
+    EXPECT_EQ(syncsBefore, 1);
+    EXPECT_EQ(kindsIn(j.bytes), (std::vector<int>{journal::snapshot, ownKind}));
 
-    std::vector<journal::Entry> handedBack;
-    Restart r(j.bytes, {}, [&](System& sys) {
-        sys.journalReplay.push_back([&](System&, const journal::Entry& e) { handedBack.push_back(e); });
-    });
-    EXPECT_EQ(handedBack, (std::vector<journal::Entry>{{outboxKind, outbox}}));
-    EXPECT_EQ(recordCount(r.h.sys.log.logText), 1u);
+    MemoryJournal after;
+    after.bytes = j.bytes;
+    Harness again;
+    again.platform.journal = &after;
+    Outbox next;
+    Listening listening2(again.sys, next);
+    again.start(Next::mainMenu, true);
+    EXPECT_EQ(next.handedBack, (std::vector<journal::Entry>{{ownKind, "QSO 0"}}));
+    EXPECT_EQ(recordCount(again.sys.log.logText), 1u);
 }
 
 TEST(Journal, TheSetClockOutlivesTheJournal) {

@@ -29,7 +29,6 @@ char lastCode(const Harness& h) { return recordCode(h.sys.log.logText, h.sys.log
 
 class RadioFollow : public ::testing::Test {
 protected:
-    RadioFollow() { followRadio(h.sys, radio); }
     void tune(std::int64_t hertz, std::string mode) {
         radio.tune(hertz, std::move(mode));
         ASSERT_TRUE(h.keyboard.settle());
@@ -54,6 +53,7 @@ protected:
 
     Harness h;
     HeadlessRadio radio{h.keyboard};
+    RadioFollower follower{h.sys, radio};
 };
 
 TEST_F(RadioFollow, ANewReadingMovesTheMarkerAndTheNextQsoIsLoggedOnIt) {

@@ -2,10 +2,10 @@
 // to the display without touching the screens' grid.
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <thread>
 
 #include "harness.h"
+#include "logging/radio_follower.h"
 #include "ui/status_line.h"
 
 namespace qx0z {
@@ -41,37 +41,20 @@ TEST(StatusLine, ComposesSetStatesInSlotOrder) {
     EXPECT_EQ(row[12].bg, 1);
 }
 
-// A device's thread hands its news over through onWake and Keyboard::wake(); the state
-// it sets reaches the platform's status row and the screens' grid stays as it was.
-TEST(StatusLine, NewsFromAnotherThreadReachesTheStatusRow) {
+// A radio read on a thread of its own while the MAIN MENU sleeps with no time limit:
+// only the device's wake can end that sleep, and the reading then stands on row 25 while
+// the menu's cells stay as they were.
+TEST(StatusLine, ADevicesNewsWakeTheSleepingProgramAndStandOnRow25) {
     test::Harness h;
-    std::mutex lock;
-    std::string news;
-    h.sys.onWake.push_back([&](System& sys) {
-        std::lock_guard held(lock);
-        if (news.empty())
-            clearStatus(sys, StatusSlot::radio);
-        else
-            setStatus(sys, StatusSlot::radio, {news, 15, 4});
-    });
+    HeadlessRadio radio(h.keyboard);
+    RadioFollower follower(h.sys, radio);
     h.start();
     TextScreen before = h.platform.screen;
-    auto post = [&](std::string text) {
-        std::thread device([&] {
-            {
-                std::lock_guard held(lock);
-                news = text;
-            }
-            h.keyboard.wake();
-        });
-        device.join();
-        ASSERT_TRUE(h.keyboard.settle());
-    };
-    post("RIG 14.025 CW");
-    EXPECT_EQ(textOf(h.platform.statusRow()), "RIG 14.025 CW" + std::string(27, ' '));
+    std::thread device([&] { radio.tune(14'025'000, "CW"); });
+    device.join();
+    ASSERT_TRUE(h.keyboard.settle());
+    EXPECT_EQ(textOf(h.platform.statusRow()), "RIG 14.025 MHz CW" + std::string(23, ' '));
     EXPECT_TRUE(h.platform.screen == before);
-    post("");
-    EXPECT_EQ(textOf(h.platform.statusRow()), std::string(40, ' '));
 }
 
 }  // namespace

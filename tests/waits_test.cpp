@@ -69,19 +69,23 @@ TEST(Waits, ThePauseBeforeASmallSortEndsOnTime) {
     EXPECT_LE(*printedAt - *sortShownAt, 1.0 + lateAtMost);
 }
 
-// A device that shares the own QSOs (the club) learns of one through its handler: the
-// program may sleep until the next key after logging it, so the handlers run before the
-// wait too, not only after it.
-TEST(Waits, TheDevicesSeeWhatAKeyChangedBeforeTheProgramSleeps) {
+// A device's news may wait in it while the program sleeps until the next key: its
+// listener is let in before the wait as well as after it, so that nothing a key changed
+// (a reading the LOG screen took, a QSO to show) waits a whole sleep for the next one.
+TEST(Waits, TheListenersAreLetInBeforeTheProgramSleeps) {
+    struct Watcher : StateListener {
+        void woken(System& sys) override { recordsSeen = recordCount(sys.log.logText); }
+        std::size_t recordsSeen = 0;
+    };
     Harness h;
-    std::size_t recordsSeen = 0;
-    h.sys.onWake.push_back([&](System& sys) { recordsSeen = recordCount(sys.log.logText); });
+    Watcher watcher;
+    Listening listening(h.sys, watcher);
     h.start(Next::logScreen);
     h.type("W1AW");
     h.press(keys::Enter);
     h.press(keys::Enter);
     ASSERT_EQ(recordCount(h.sys.log.logText), 1u);
-    EXPECT_EQ(recordsSeen, 1u);
+    EXPECT_EQ(watcher.recordsSeen, 1u);
 }
 
 }  // namespace

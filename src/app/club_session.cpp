@@ -1,4 +1,5 @@
-// Sharing the own log's changes, taking in the club's messages, and the status line.
+// Sharing the own log's changes as the state changes tell them, taking in the club's
+// messages, and the status line.
 #include "app/club_session.h"
 
 #include <charconv>
@@ -6,7 +7,7 @@
 #include <numeric>
 
 #include "log/club_worked.h"
-#include "logging/log_screen.h"
+#include "log/entry_summary.h"
 #include "platform/cp437.h"
 #include "ui/state_changes.h"
 #include "ui/status_line.h"
@@ -22,6 +23,7 @@ struct ProblemText {
 constexpr ProblemText problemTexts[] = {
     {StreamProblem::notAuthorized, "NOT AUTHORIZED"},
     {StreamProblem::tlsFailed, "TLS FAILED"},
+    {StreamProblem::noJetStream, "NO JETSTREAM"},
     {StreamProblem::streamUnavailable, "NO STREAM"},
 };
 
@@ -45,18 +47,37 @@ std::optional<StreamMessage> waitingMessage(std::string_view payload) {
                          std::string(payload.substr(second + 1))};
 }
 
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string_view problemText(StreamProblem problem) {
+    for (const ProblemText& p : problemTexts)
+        if (p.problem == problem) return p.text;
+    return {};
+}
+
 }  // namespace
 
-std::string clubStatusText(std::string_view station, int servers, StreamProblem problem, int waiting,
-                           int stationsHeard, long long total, long long score) {
+std::string clubStatusText(std::string_view station, const ClubLink& link, int waiting, int stationsHeard,
+                           long long total, long long score) {
     std::string text(station);
+    std::string count = std::to_string(waiting);
+    std::string_view why = problemText(link.problem);
     text += separator;
-    if (servers > 0) {
-        text += std::to_string(servers) + " SRV";
+    if (!link.connected) {
+        text += "OFFLINE " + count;
+        if (!why.empty()) text += std::string(separator) + std::string(why);
+    } else if (!why.empty()) {
+        // A server takes what is published, but no stream stores it.
+        if (waiting > 0) text += "NOT STORED " + count + std::string(separator);
+        text += why;
+    } else if (!link.storing) {
+        text += "NOT STORED " + count;
     } else {
-        text += "OFFLINE " + std::to_string(waiting);
-        for (const ProblemText& p : problemTexts)
-            if (p.problem == problem) text += std::string(separator) + std::string(p.text);
+        text += std::to_string(link.servers) + " SRV";
+        if (waiting > 0) text += std::string(separator) + "SENDING " + count;
     }
     text += std::string(separator) + std::to_string(stationsHeard) + " STN";
     text += std::string(separator) + std::to_string(total) + " QSO";
@@ -65,101 +86,44 @@ std::string clubStatusText(std::string_view station, int servers, StreamProblem 
 }
 
 ClubSession::ClubSession(SharedStream& stream, Outbox& outbox, std::string station)
-    : stream_(stream), outbox_(outbox), station_(station), index_(station),
-      startedAt_(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count()) {
-    for (const StreamMessage& m : outbox_.waiting()) queue(m);
+    : stream_(stream), outbox_(outbox), station_(station), index_(station), startedAt_(nowNs()) {}
+
+ClubSession::Attached::Attached(System& sys, ClubSession& session) : sys_(sys), listening_(sys, session) {
+    sys.clubIndex = &session.index_;
 }
 
-// A message waiting to be shared, handed to the stream.
+ClubSession::Attached::~Attached() { sys_.clubIndex = nullptr; }
+
+void ClubSession::adopt(const LogText& text, const std::vector<std::uint64_t>& serials) {
+    if (serials.empty()) return;
+    adopted_ = Adopted{text, serials};
+}
+
+// A message of the outbox, handed to the stream once its entry is on the disk.
 void ClubSession::queue(const StreamMessage& m) {
     if (auto decoded = decodeClubMessage(m.subject, m.payload); decoded && decoded->station == station_) {
-        if (decoded->kind != ClubMessageKind::deleted) given_.insert(decoded->serial);
+        if (decoded->kind != ClubMessageKind::deleted) {
+            given_.insert(decoded->serial);
+            outbox_.noteGiven(decoded->serial);
+        }
         if (decoded->kind == ClubMessageKind::logged) {
             waitingQsos_.insert(m.id);
             index_.markOwn(decoded->serial);
         }
     }
-    stream_.send(m);
+    toSend_.push_back(m);
 }
 
-void ClubSession::adopt(const LogText& text, const std::vector<std::uint64_t>& serials) {
-    if (serials.empty()) return;
-    for (std::uint64_t serial : serials) index_.markOwn(serial);
-    sharedLog_ = text;
-    serials_ = serials;
-    adoptionPending_ = true;
-}
-
-void ClubSession::attach(System& sys) {
-    sys.clubIndex = &index_;
-    sys.onWake.push_back([this](System& s) { onWake(s); });
-    sys.journalCarry.push_back([this](const System&) { return journalCarry(); });
-    sys.journalReplay.push_back([this](System&, const journal::Entry& entry) { replayJournal(entry); });
-}
-
-// What a new journal must still know: the serials of the shared records and the messages
-// not yet stored.
-std::string ClubSession::journalCarry() const {
-    std::string serials;
-    for (std::uint64_t serial : serials_) serials += (serials.empty() ? "" : " ") + std::to_string(serial);
-    std::string bytes = journal::encodeEntry(clubJournal::serials, serials);
-    for (const StreamMessage& m : outbox_.waiting()) journal::appendEntry(bytes, clubJournal::waiting, waitingPayload(m));
-    return bytes;
-}
-
-void ClubSession::replayJournal(const journal::Entry& entry) {
-    std::string_view payload = entry.payload;
-    switch (entry.kind) {
-    case clubJournal::serials:
-        serials_.clear();
-        for (std::size_t start = 0; start < payload.size();) {
-            std::size_t blank = std::min(payload.find(' ', start), payload.size());
-            if (auto serial = number(payload.substr(start, blank - start))) serials_.push_back(*serial);
-            start = blank + 1;
-        }
-        break;
-    case clubJournal::shared:
-        if (auto serial = number(payload)) serials_.push_back(*serial);
-        break;
-    case clubJournal::removed:
-        if (auto index = number(payload); index && *index < serials_.size())
-            serials_.erase(serials_.begin() + static_cast<std::ptrdiff_t>(*index));
-        break;
-    case clubJournal::waiting:
-        if (auto m = waitingMessage(payload)) outbox_.add(*m);
-        break;
-    case clubJournal::stored:
-        outbox_.acknowledged(payload);
-        waitingQsos_.erase(std::string(payload));
-        break;
-    default: return;
-    }
-    for (std::uint64_t serial : serials_) index_.markOwn(serial);
-    restored_ = true;
-}
-
-void ClubSession::onWake(System& sys) {
-    shareOwnChanges(sys);
-    takeNews(sys);
-    showStatus(sys);
-}
-
-void ClubSession::send(System& sys, const ClubMessage& message) {
+void ClubSession::send(const ClubMessage& message, std::string& journal) {
     EncodedClubMessage encoded = encodeClubMessage(message);
     StreamMessage m{encoded.subject, encoded.id, encoded.payload};
-    if (message.kind != ClubMessageKind::deleted) given_.insert(message.serial);
-    appendJournalEntry(sys, clubJournal::waiting, waitingPayload(m));
+    journal::appendEntry(journal, journal::clubWaiting, waitingPayload(m));
     outbox_.add(m);
-    if (message.kind == ClubMessageKind::logged) {
-        waitingQsos_.insert(m.id);
-        index_.markOwn(message.serial);
-    }
-    stream_.send(std::move(m));
+    queue(m);
 }
 
-void ClubSession::shareRecord(System& sys, const LogText& text, std::size_t index) {
+void ClubSession::shareRecord(System& sys, std::size_t index, std::string& journal) {
+    const LogText& text = sys.log.logText;
     std::size_t p = firstRecord + index * QSO_RECORD_LENGTH;
     ClubMessage m;
     m.kind = ClubMessageKind::logged;
@@ -169,88 +133,163 @@ void ClubSession::shareRecord(System& sys, const LogText& text, std::size_t inde
     m.call = recordCall(text, p);
     m.hhmm = recordHour(text, p) + recordMinute(text, p);
     serials_.push_back(m.serial);
-    appendJournalEntry(sys, clubJournal::shared, std::to_string(m.serial));
-    send(sys, m);
+    journal::appendEntry(journal, journal::clubShared, std::to_string(m.serial));
+    send(m, journal);
 }
 
-// The screens change the log as they always have; what changed is found by comparing it
-// with the log as last shared. A load that replaced the log deletes the old QSOs from the
-// club and shares the new ones.
-void ClubSession::shareOwnChanges(System& sys) {
-    const LogText& now = sys.log.logText;
-    if (adoptionPending_) {
-        if (recordCount(now) == 0 && !restored_) return;  // the start-up has not yet put the log in place
-        adoptionPending_ = false;
-    }
+void ClubSession::shareDeletion(std::size_t index, std::string& journal) {
+    ClubMessage m;
+    m.kind = ClubMessageKind::deleted;
+    m.station = station_;
+    m.serial = serials_[index];
+    serials_.erase(serials_.begin() + static_cast<std::ptrdiff_t>(index));
+    journal::appendEntry(journal, journal::clubRemoved, std::to_string(index));
+    send(m, journal);
+}
+
+void ClubSession::shareParameters(System& sys, std::string& journal) {
+    if (parametersShared_ && sys.stationParameters == sharedParameters_) return;
+    ClubMessage m;
+    m.kind = ClubMessageKind::parameters;
+    m.station = station_;
+    m.serial = outbox_.nextSerial();
+    m.parameters = sys.stationParameters;
+    send(m, journal);
+    sharedParameters_ = sys.stationParameters;
+    parametersShared_ = true;
+}
+
+// The log the start-up put in place, matched to what the club already holds of it: the
+// records the journal or the stream knows the serials of are shared already, the rest
+// (logged by a run without the club, or an own log the stream does not hold) not yet.
+void ClubSession::start(System& sys, std::string& journal) {
+    started_ = true;
+    // What waited in the last run's journal goes first, under the ids it had.
+    for (const StreamMessage& m : outbox_.waiting()) queue(m);
+    const std::size_t records = recordCount(sys.log.logText);
     if (restored_) {
-        // The recovered log's first records are the ones shared before; any behind them
-        // were logged but not yet shared when the program ended.
-        restored_ = false;
-        serials_.resize(std::min(serials_.size(), recordCount(now)));
-        sharedLog_ = now.substr(0, LOG_HEADER_LENGTH + serials_.size() * QSO_RECORD_LENGTH);
-        for (const StreamMessage& m : outbox_.waiting()) queue(m);
-    }
-    if (now != sharedLog_) {
-        RecordChange change = compareRecords(sharedLog_, now);
-        auto deleteShared = [&](std::size_t index) {
-            ClubMessage m;
-            m.kind = ClubMessageKind::deleted;
-            m.station = station_;
-            m.serial = serials_[index];
-            serials_.erase(serials_.begin() + static_cast<std::ptrdiff_t>(index));
-            appendJournalEntry(sys, clubJournal::removed, std::to_string(index));
-            send(sys, m);
-        };
-        switch (change.kind) {
-        case RecordChange::none: break;
-        case RecordChange::appended:
-            for (std::size_t i = serials_.size(); i < recordCount(now); ++i) shareRecord(sys, now, i);
-            break;
-        case RecordChange::removed: deleteShared(change.index); break;
-        case RecordChange::replaced:
-            while (!serials_.empty()) deleteShared(serials_.size() - 1);
-            for (std::size_t i = 0; i < recordCount(now); ++i) shareRecord(sys, now, i);
-            break;
+        serials_.resize(std::min(serials_.size(), records));
+    } else if (adopted_) {
+        if (commonRecords(adopted_->text, sys.log.logText) == adopted_->serials.size()) {
+            serials_ = adopted_->serials;
+        } else {
+            // Not the stream's log: the own log stands, and the stream's copies go.
+            serials_ = adopted_->serials;
+            while (!serials_.empty()) shareDeletion(serials_.size() - 1, journal);
         }
-        sharedLog_ = now;
     }
-    if (!parametersShared_ || !(sys.stationParameters == sharedParameters_)) {
-        ClubMessage m;
-        m.kind = ClubMessageKind::parameters;
-        m.station = station_;
-        m.serial = outbox_.nextSerial();
-        m.parameters = sys.stationParameters;
-        send(sys, m);
-        sharedParameters_ = sys.stationParameters;
-        parametersShared_ = true;
+    adopted_.reset();
+    for (std::uint64_t serial : serials_) index_.markOwn(serial);
+    for (std::size_t i = serials_.size(); i < records; ++i) shareRecord(sys, i, journal);
+    shareParameters(sys, journal);
+}
+
+void ClubSession::changed(System& sys, const StateChange& change, std::string& journal) {
+    using Kind = StateChange::Kind;
+    if (change.kind == Kind::started) {
+        if (!started_) start(sys, journal);
+        return;
+    }
+    if (!started_) return;  // the start takes the log as it then stands
+    switch (change.kind) {
+    case Kind::qsoLogged: shareRecord(sys, change.record, journal); break;
+    case Kind::qsoRemoved:
+        if (change.record < serials_.size()) shareDeletion(change.record, journal);
+        break;
+    case Kind::loaded: {
+        // Another log in place of the own one: the club loses the old QSOs and gets the
+        // new. The new journal's snapshot carries all of it, so no entry of its own.
+        std::string carried;
+        while (!serials_.empty()) shareDeletion(serials_.size() - 1, carried);
+        for (std::size_t i = 0; i < recordCount(sys.log.logText); ++i) shareRecord(sys, i, carried);
+        shareParameters(sys, carried);
+        break;
+    }
+    case Kind::parameters: shareParameters(sys, journal); break;
+    default: break;
     }
 }
 
-void ClubSession::takeNews(System& sys) {
-    for (StreamNews& news : stream_.takeNews()) {
-        switch (news.kind) {
-        case StreamNews::Kind::message:
-            if (news.sequence != 0 && news.sequence <= lastSequence_) break;
-            lastSequence_ = std::max(lastSequence_, news.sequence);
-            if (auto m = decodeClubMessage(news.subject, news.payload)) {
-                // What the stream stored before this program began, the start-up has weighed.
-                if (m->station == station_ && m->kind != ClubMessageKind::deleted && !given_.contains(m->serial) &&
-                    news.storedAt >= startedAt_)
-                    heardElsewhereAt_ = std::max(heardElsewhereAt_, news.storedAt);
-                index_.apply(*m);
-            }
-            break;
-        case StreamNews::Kind::acknowledged:
-            appendJournalEntry(sys, clubJournal::stored, news.id);
-            outbox_.acknowledged(news.id);
-            waitingQsos_.erase(news.id);
-            break;
-        case StreamNews::Kind::link:
-            servers_ = news.servers;
-            problem_ = news.problem;
-            break;
+void ClubSession::written(System&) {
+    for (StreamMessage& m : toSend_) stream_.send(std::move(m));
+    toSend_.clear();
+}
+
+// What a new journal must still know: the serials of the shared records and the messages
+// not yet stored.
+void ClubSession::carry(const System&, std::string& bytes) const {
+    std::string serials;
+    for (std::uint64_t serial : serials_) serials += (serials.empty() ? "" : " ") + std::to_string(serial);
+    journal::appendEntry(bytes, journal::clubSerials, serials);
+    for (const StreamMessage& m : outbox_.waiting()) journal::appendEntry(bytes, journal::clubWaiting, waitingPayload(m));
+}
+
+void ClubSession::replay(System&, const journal::Entry& entry) {
+    std::string_view payload = entry.payload;
+    switch (entry.kind) {
+    case journal::clubSerials:
+        serials_.clear();
+        for (std::size_t start = 0; start < payload.size();) {
+            std::size_t blank = std::min(payload.find(' ', start), payload.size());
+            if (auto serial = number(payload.substr(start, blank - start))) serials_.push_back(*serial);
+            start = blank + 1;
         }
+        for (std::uint64_t serial : serials_) outbox_.noteGiven(serial);
+        break;
+    case journal::clubShared:
+        if (auto serial = number(payload)) {
+            serials_.push_back(*serial);
+            outbox_.noteGiven(*serial);
+        }
+        break;
+    case journal::clubRemoved:
+        if (auto index = number(payload); index && *index < serials_.size())
+            serials_.erase(serials_.begin() + static_cast<std::ptrdiff_t>(*index));
+        break;
+    case journal::clubWaiting:
+        if (auto m = waitingMessage(payload)) outbox_.add(*m);
+        break;
+    case journal::clubStored: outbox_.acknowledged(payload); break;
+    default: return;
     }
+    restored_ = true;
+}
+
+void ClubSession::hear(const StreamNews& news) {
+    std::string unused;
+    take(news, unused);
+}
+
+void ClubSession::take(const StreamNews& news, std::string& storedEntries) {
+    switch (news.kind) {
+    case StreamNews::Kind::message:
+        if (news.sequence != 0 && news.sequence <= lastSequence_) break;
+        lastSequence_ = std::max(lastSequence_, news.sequence);
+        if (auto m = decodeClubMessage(news.subject, news.payload)) {
+            // What the stream stored before this program began, the start-up has weighed.
+            if (m->station == station_ && m->kind != ClubMessageKind::deleted && !given_.contains(m->serial) &&
+                news.storedAt >= startedAt_)
+                heardElsewhereAt_ = std::max(heardElsewhereAt_, news.storedAt);
+            index_.apply(*m);
+        }
+        break;
+    case StreamNews::Kind::acknowledged:
+        // A lost entry only means the message is sent again, and stored once for its id.
+        journal::appendEntry(storedEntries, journal::clubStored, news.id);
+        outbox_.acknowledged(news.id);
+        waitingQsos_.erase(news.id);
+        break;
+    case StreamNews::Kind::link:
+        link_ = ClubLink{news.connected, news.storing, news.servers, news.problem};
+        break;
+    }
+}
+
+void ClubSession::woken(System& sys) {
+    std::string storedEntries;
+    for (const StreamNews& news : stream_.takeNews()) take(news, storedEntries);
+    appendJournalLater(sys, storedEntries);
+    showStatus(sys);
 }
 
 void ClubSession::showStatus(System& sys) {
@@ -259,11 +298,9 @@ void ClubSession::showStatus(System& sys) {
     for (int k = 0; k < bandModeCount; ++k)
         club.bandModeCounts[k] = std::max(0, sys.log.bandModeCounts[k]) + others[static_cast<std::size_t>(k)];
     long long total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL);
-    std::string text = clubStatusText(station_, servers_, problem_, static_cast<int>(waitingQsos_.size()),
-                                      index_.stationsHeard(), total, claimedScore(club, sys.stationParameters));
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    if (heardElsewhereAt_ != 0 &&
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - heardElsewhereAt_ < nameInUseNs)
+    std::string text = clubStatusText(station_, link_, static_cast<int>(waitingQsos_.size()), index_.stationsHeard(),
+                                      total, claimedScore(club, sys.stationParameters));
+    if (heardElsewhereAt_ != 0 && nowNs() - heardElsewhereAt_ < nameInUseNs)
         text.insert(station_.size(), std::string(separator) + "IN USE");
     const ColourPair& look = sys.colourScheme[pair4];
     setStatus(sys, StatusSlot::club,

@@ -5,7 +5,7 @@
 #include "log/entry_summary.h"
 #include "log/log_check.h"
 #include "platform/platform_error.h"
-#include "platform/posix/posix_file_system.h"
+#include "platform/plain_files.h"
 
 namespace qx0z {
 

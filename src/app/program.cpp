@@ -1,7 +1,7 @@
 // Start-up and the dispatcher loop that every screen returns to.
 #include "app/app.h"
 
-#include "app/club_takeover.h"
+#include "app/club_rebuild.h"
 #include "app/recovery.h"
 #include "files/file_dialogs.h"
 #include "logging/log_screen.h"
@@ -11,6 +11,7 @@
 #include "print/print_log.h"
 #include "ui/error_reports.h"
 #include "ui/screen.h"
+#include "ui/state_changes.h"
 #include "ui/tunes.h"
 
 namespace qx0z {
@@ -35,6 +36,7 @@ void startUp(System& sys, const StationFromStream* takenOver) {
     Recovery recovery = recoverFromJournal(sys);
     // A new laptop has no journal: the station's own log comes back from the club's stream.
     if (recovery.kind == Recovery::Kind::none && takenOver != nullptr) recovery = restoreFromStream(sys, *takenOver);
+    noteStarted(sys);
     showAboutScreen(sys);
     playTune(sys, Tune::success);
     showRecovery(sys, recovery);

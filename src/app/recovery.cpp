@@ -62,7 +62,7 @@ Recovery recoverFromJournal(System& sys) {
         applyJournalState(sys, *state);
         for (const journal::Entry& entry : decoded.entries)
             if (!journal::isStateKind(entry.kind))
-                for (const auto& replay : sys.journalReplay) replay(sys, entry);
+                for (StateListener* listener : sys.listeners) listener->replay(sys, entry);
         result = recovered(sys);
     }
     if (result.kind == Recovery::Kind::recovered)
@@ -75,10 +75,15 @@ Recovery recoverFromJournal(System& sys) {
 void showRecovery(System& sys, const Recovery& recovery) {
     if (recovery.kind == Recovery::Kind::none) return;
     std::string title, first, second;
+    std::string third = recovery.source;
     if (recovery.kind == Recovery::Kind::recovered) {
         title = "LOG RECOVERED";
         first = decimal(static_cast<long long>(recovery.qsos)) + (recovery.qsos == 1 ? " QSO" : " QSOs");
         if (!recovery.newestTime.empty()) second = "the newest at " + recovery.newestTime;
+        if (!recovery.bandMode.empty()) {
+            first += " " + recovery.source;
+            third = "now logging on " + recovery.bandMode;
+        }
     } else {
         title = "JOURNAL NOT READABLE";
         first = recovery.keptAs.empty() ? "it could not be kept" : "kept as " + recovery.keptAs;
@@ -89,7 +94,7 @@ void showRecovery(System& sys, const Recovery& recovery) {
     writeAt(sys, boxTop + 1, 3, centred(title, boxInner));
     writeAt(sys, boxTop + 3, 3, centred(first, boxInner));
     writeAt(sys, boxTop + 4, 3, centred(second, boxInner));
-    writeAt(sys, boxTop + 5, 3, centred(recovery.source, boxInner));
+    writeAt(sys, boxTop + 5, 3, centred(third, boxInner));
     playTune(sys, recovery.kind == Recovery::Kind::recovered ? Tune::success : Tune::warning);
     waitForKey(sys);
     playTune(sys, Tune::keyAccepted);

@@ -17,6 +17,7 @@ struct Recovery {
     std::string newestTime;  // "HH:MM" of the newest QSO, "" without QSOs
     std::string keptAs;      // the name an unreadable journal was kept under
     std::string source;      // where a log recovered from elsewhere than the journal came from
+    std::string bandMode;    // the band/mode the log goes on on, when it is not the journal's ("40m SSB")
 };
 
 // Reads the journal the last run left. Its state is rebuilt as it stood after the last

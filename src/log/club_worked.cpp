@@ -1,4 +1,4 @@
-// Merging the own and the club's worked lines, and telling the own log's changes apart.
+// Merging the own and the club's worked lines, and matching the own log to the stream's.
 #include "log/club_worked.h"
 
 #include <algorithm>
@@ -52,18 +52,11 @@ std::vector<WorkedHit> mergeWorked(const std::vector<WorkedHit>& own, std::vecto
     return out;
 }
 
-RecordChange compareRecords(const LogText& before, const LogText& after) {
-    const std::size_t n = recordCount(before), m = recordCount(after);
+std::size_t commonRecords(const LogText& a, const LogText& b) {
+    const std::size_t n = std::min(recordCount(a), recordCount(b));
     std::size_t common = 0;
-    while (common < n && common < m && sameQso(before, recordAt(common), after, recordAt(common))) ++common;
-    if (n == m && common == n) return {};
-    if (m > n && common == n) return {RecordChange::appended, 0};
-    if (m + 1 == n) {
-        std::size_t k = common;
-        while (k < m && sameQso(before, recordAt(k + 1), after, recordAt(k))) ++k;
-        if (k == m) return {RecordChange::removed, common};
-    }
-    return {RecordChange::replaced, 0};
+    while (common < n && sameQso(a, recordAt(common), b, recordAt(common))) ++common;
+    return common;
 }
 
 }  // namespace qx0z

@@ -1,6 +1,6 @@
 // The worked lines of the dupe check over the club: the own log's QSOs with a call and
 // the other stations' ones, merged into one list ordered by time, oldest first, and the
-// record changes of the own log that the club is told about.
+// match of the own log against the one the stream holds.
 #pragma once
 
 #include <cstddef>
@@ -33,14 +33,10 @@ int minutesOfDay(std::string_view hhmm);
 // as it stands, and at the same minute an own QSO comes first.
 std::vector<WorkedHit> mergeWorked(const std::vector<WorkedHit>& own, std::vector<WorkedHit> club, int nowMinutes);
 
-// How the own log's records changed between two looks at it. Numbers are left out of the
-// comparison: a deletion moves the records behind it forward onto the numbers of the
+// How many of the oldest records of `a` and `b` are the same QSOs, oldest first: the own
+// log at the start against the one the stream holds for the station. Numbers are left out
+// of the comparison: a deletion moves the records behind it onto the numbers of the
 // places they take over.
-struct RecordChange {
-    enum Kind { none, appended, removed, replaced } kind = none;
-    std::size_t index = 0;  // removed: the record (0 = oldest) that went
-    friend bool operator==(const RecordChange&, const RecordChange&) = default;
-};
-RecordChange compareRecords(const LogText& before, const LogText& after);
+std::size_t commonRecords(const LogText& a, const LogText& b);
 
 }  // namespace qx0z

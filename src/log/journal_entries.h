@@ -25,7 +25,9 @@ inline constexpr std::size_t framingLength = 9;
 // No entry is ever near this; a length above it is damage, not data.
 inline constexpr std::uint32_t maxPayloadLength = 64u << 20;
 
-// The kind byte of an entry. Numbers are never reused; new kinds take new numbers.
+// The kind byte of an entry, every kind of the program in this one table. Numbers are
+// never reused; new kinds take new numbers. The state's kinds are replayed by `apply`
+// below; the club's belong to the club session, which is handed them back at start-up.
 enum Kind : std::uint8_t {
     snapshot = 1,    // the whole state, the first entry of a journal begun by a save or load
     qsoLogged = 2,   // the 20-character record as logged
@@ -35,6 +37,11 @@ enum Kind : std::uint8_t {
     bandMode = 6,    // the band/mode code and its marker cell
     display = 7,     // the display scheme
     sound = 8,       // the sound switch
+    clubShared = 20,   // a record shared with the club: its serial (decimal)
+    clubRemoved = 21,  // the shared record at this index (decimal) went
+    clubWaiting = 22,  // a message to share: subject, id and payload, a line end between them
+    clubStored = 23,   // the stream stored the message with this id
+    clubSerials = 24,  // every shared record's serial, oldest first, blank-separated
 };
 
 struct Entry {

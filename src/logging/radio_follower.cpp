@@ -1,9 +1,6 @@
 // The radio's readings on the status line and as the band/mode the LOG screen takes.
 #include "logging/radio_follower.h"
 
-#include <memory>
-#include <optional>
-
 #include "log/radio_band_mode.h"
 #include "ui/status_line.h"
 
@@ -40,22 +37,17 @@ void showRadioNotOpened(System& sys, const std::string& reason) {
     setStatus(sys, StatusSlot::radio, {"RIG NOT OPENED: " + reason, troubleFg, troubleBg});
 }
 
-void followRadio(System& sys, Radio& radio) {
-    // The last frequency and mode the radio was tuned to: a radio found again where it
-    // was lost has not moved, and leaves a band/mode chosen with F2 in the meantime.
-    auto lastTuned = std::make_shared<std::optional<RadioReading>>();
-    sys.onWake.push_back([&radio, lastTuned](System& s) {
-        std::optional<RadioReading> reading = radio.takeReading();
-        if (!reading) return;
-        setStatus(s, StatusSlot::radio, radioStatus(*reading));
-        if (reading->state != RadioReading::State::tuned || *lastTuned == reading) return;
-        *lastTuned = reading;
-        // Only the newest reading counts: one the log cannot follow also drops a band/mode
-        // that a lookup kept waiting.
-        RadioBandMode mapped = radioBandMode(reading->hertz, reading->mode);
-        s.radioBandMode.reset();
-        if (mapped.refusal == RadioBandMode::Refusal::none) s.radioBandMode = mapped.code;
-    });
+void RadioFollower::woken(System& sys) {
+    std::optional<RadioReading> reading = radio_.takeReading();
+    if (!reading) return;
+    setStatus(sys, StatusSlot::radio, radioStatus(*reading));
+    if (reading->state != RadioReading::State::tuned || lastTuned_ == reading) return;
+    lastTuned_ = reading;
+    // Only the newest reading counts: one the log cannot follow also drops a band/mode
+    // that a lookup kept waiting.
+    RadioBandMode mapped = radioBandMode(reading->hertz, reading->mode);
+    sys.radioBandMode.reset();
+    if (mapped.refusal == RadioBandMode::Refusal::none) sys.radioBandMode = mapped.code;
 }
 
 }  // namespace qx0z

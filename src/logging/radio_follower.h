@@ -3,16 +3,30 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/radio.h"
+#include "ui/state_listener.h"
 #include "ui/status_state.h"
 #include "ui/system.h"
 
 namespace qx0z {
 
-// Takes the radio's readings on the program's thread, after every wait of a key loop.
-void followRadio(System& sys, Radio& radio);
+// Takes the radio's readings on the program's thread, after every wait of a key loop,
+// for as long as it lives.
+class RadioFollower final : public StateListener {
+public:
+    RadioFollower(System& sys, Radio& radio) : radio_(radio), listening_(sys, *this) {}
+    void woken(System& sys) override;
+
+private:
+    Radio& radio_;
+    // The last frequency and mode the radio was tuned to: a radio found again where it
+    // was lost has not moved, and leaves a band/mode chosen with F2 in the meantime.
+    std::optional<RadioReading> lastTuned_;
+    Listening listening_;
+};
 // What the status line says of a radio that could not be opened at start-up, and why.
 void showRadioNotOpened(System& sys, const std::string& reason);
 

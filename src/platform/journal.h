@@ -16,6 +16,10 @@ public:
     // Adds `bytes` at the end and forces them to stable storage. False when they could
     // not be written; the journal may then hold part of them.
     virtual bool append(std::string_view bytes) = 0;
+    // Adds `bytes` at the end without waiting for stable storage: they get there with the
+    // next append, or when the system writes them back. For entries whose loss in a power
+    // cut costs nothing but a little work done again. False when they could not be written.
+    virtual bool appendLater(std::string_view bytes) = 0;
     // Makes `bytes` the whole journal: the new one is on stable storage before the old
     // one goes, so a power cut leaves one or the other. False when it failed.
     virtual bool replace(std::string_view bytes) = 0;

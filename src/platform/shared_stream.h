@@ -5,6 +5,7 @@
 // own thread, after the face has woken it with the wake it was given.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,9 +20,9 @@ struct StreamMessage {
     friend bool operator==(const StreamMessage&, const StreamMessage&) = default;
 };
 
-// Why the stream cannot be reached; shown to the operator, so never a server's text, an
-// address or a secret.
-enum class StreamProblem { none, noServer, notAuthorized, tlsFailed, streamUnavailable };
+// Why the stream cannot be reached or cannot store; shown to the operator, so never a
+// server's text, an address or a secret.
+enum class StreamProblem { none, noServer, notAuthorized, tlsFailed, noJetStream, streamUnavailable };
 
 struct StreamNews {
     enum class Kind { message, acknowledged, link } kind = Kind::message;
@@ -35,7 +36,11 @@ struct StreamNews {
     std::int64_t storedAt = 0;
     // acknowledged: the id of a message the stream has stored.
     std::string id;
-    // link: the servers that hold the stream and are current (0: offline), and why not.
+    // link: whether a server takes what the station publishes, whether the stream has
+    // acknowledged it lately (false: messages have waited for that for seconds), the
+    // stream's servers that are current as last counted, and why not when it is known.
+    bool connected = false;
+    bool storing = true;
     int servers = 0;
     StreamProblem problem = StreamProblem::none;
     // link: the sequence of the stream's last message when the link was told (0: empty), so
@@ -50,6 +55,8 @@ public:
     virtual void send(StreamMessage message) = 0;
     // The news since the last call, oldest first.
     virtual std::vector<StreamNews> takeNews() = 0;
+    // Blocks until there is news to take or `until` has come; whether there is.
+    virtual bool waitForNews(std::chrono::steady_clock::time_point until) = 0;
 };
 
 }  // namespace qx0z

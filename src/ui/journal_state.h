@@ -17,8 +17,9 @@ namespace qx0z {
 journal::JournalState journalStateOf(const System& sys);
 void applyJournalState(System& sys, const journal::JournalState& state);
 
-// Replaces the journal by one whose only entry is the whole state now.
-void beginJournal(System& sys);
+// Replaces the journal by one that begins with the whole state now (and the listeners'
+// carry), `entries` behind it.
+void beginJournal(System& sys, std::string_view entries = {});
 // Replaces the journal by one without entries: the state is the start-up state.
 void beginEmptyJournal(System& sys);
 

@@ -113,12 +113,12 @@ void flushKeys(System& sys) {
     }
 }
 
-// The handlers run before the program sleeps as well as after: a wait may last until the
-// next key, and what the last key changed (a QSO to share) must reach the devices now.
+// The listeners run before the program sleeps as well as after: a wait may last until the
+// next key, and what a device handed over meanwhile must be taken now.
 void idle(System& sys, double seconds) {
-    for (auto& handler : sys.onWake) handler(sys);
+    for (std::size_t i = 0; i < sys.listeners.size(); ++i) sys.listeners[i]->woken(sys);
     sys.platform.idle(seconds);
-    for (auto& handler : sys.onWake) handler(sys);
+    for (std::size_t i = 0; i < sys.listeners.size(); ++i) sys.listeners[i]->woken(sys);
 }
 
 std::string nextKey(System& sys) {

@@ -47,10 +47,10 @@ void drawEnterSymbol(System& sys);
 // "" when no key waits; never blocks.
 std::string readKey(System& sys);
 void flushKeys(System& sys);
-// Between empty polls: runs the onWake handlers, lets the display catch up, then sleeps
-// until a key arrives, a device wakes the program, or `seconds` have passed on the
-// program's clock: the moment the loop's screen must next change (without `seconds`,
-// until a key or a wake); then runs the handlers again.
+// Between empty polls: lets the listeners take their news (StateListener::woken) and the
+// display catch up, then sleeps until a key arrives, a device wakes the program, or
+// `seconds` have passed on the program's clock: the moment the loop's screen must next
+// change (without `seconds`, until a key or a wake); then lets the listeners in again.
 void idle(System& sys, double seconds = -1);
 // The seconds from the clock reading `now` to its next whole multiple of `period` (the
 // next second, the next minute), when a clock on the screen changes.

@@ -2,6 +2,7 @@
 #include "ui/state_changes.h"
 
 #include <charconv>
+#include <vector>
 
 #include "log/remove_record.h"
 #include "ui/journal_state.h"
@@ -17,7 +18,7 @@ constexpr std::string_view clockStateKey = "clock-offset-ms ";
 std::string snapshotBytes(const System& sys) {
     std::string bytes = journal::header();
     journal::appendEntry(bytes, journal::snapshot, journal::snapshotPayload(journalStateOf(sys)));
-    for (const auto& carry : sys.journalCarry) bytes += carry(sys);
+    for (const StateListener* listener : sys.listeners) listener->carry(sys, bytes);
     return bytes;
 }
 
@@ -39,15 +40,34 @@ void noteJournalWrite(System& sys, bool written) {
 // (or that this append leaves torn) is replaced by the whole state instead.
 void writeEntries(System& sys, std::string_view entries) {
     Journal* j = sys.platform.journal;
-    if (j == nullptr) return;
+    if (j == nullptr || (entries.empty() && sys.journalInSync)) return;
     bool written = sys.journalInSync && j->append(entries);
     if (!written) written = j->replace(snapshotBytes(sys));
     noteJournalWrite(sys, written);
 }
 
-void writeEntry(System& sys, std::uint8_t kind, std::string_view payload) {
-    writeEntries(sys, journal::encodeEntry(kind, payload));
+// A copy, so that a listener registered or gone while they are told changes nothing here.
+std::vector<StateListener*> listenersOf(const System& sys) { return sys.listeners; }
+
+// The change is made: the listeners hear of it, and `entries`, with what they add, go to
+// the journal in one write; then they may act on it.
+void announce(System& sys, StateChange change, std::string entries) {
+    std::vector<StateListener*> listeners = listenersOf(sys);
+    for (StateListener* listener : listeners) listener->changed(sys, change, entries);
+    writeEntries(sys, entries);
+    for (StateListener* listener : listeners) listener->written(sys);
 }
+
+// The same for a change after which a new journal begins with the whole state.
+void announceWithNewJournal(System& sys, StateChange change) {
+    std::vector<StateListener*> listeners = listenersOf(sys);
+    std::string entries;
+    for (StateListener* listener : listeners) listener->changed(sys, change, entries);
+    beginJournal(sys, entries);
+    for (StateListener* listener : listeners) listener->written(sys);
+}
+
+std::string entry(std::uint8_t kind, std::string_view payload) { return journal::encodeEntry(kind, payload); }
 
 }  // namespace
 
@@ -56,7 +76,8 @@ bool recordQso(System& sys, std::string_view call) {
     countQso(sys.log);
     sys.unsavedChanges = true;
     std::string_view record = std::string_view(sys.log.logText).substr(sys.log.logText.size() - QSO_RECORD_LENGTH);
-    writeEntry(sys, journal::qsoLogged, journal::qsoLoggedPayload(record));
+    announce(sys, {StateChange::Kind::qsoLogged, recordCount(sys.log.logText) - 1},
+             entry(journal::qsoLogged, journal::qsoLoggedPayload(record)));
     return true;
 }
 
@@ -65,37 +86,40 @@ void removeQso(System& sys, std::size_t position) {
     if (!removeQsoRecord(sys.log.logText, position)) return;
     uncountQso(sys.log, code);
     sys.unsavedChanges = true;
-    writeEntry(sys, journal::qsoRemoved, journal::qsoRemovedPayload(position));
+    announce(sys, {StateChange::Kind::qsoRemoved, (position - firstRecord) / QSO_RECORD_LENGTH},
+             entry(journal::qsoRemoved, journal::qsoRemovedPayload(position)));
 }
 
 void commitParameters(System& sys, StationParameters params, std::optional<std::string> clockTime) {
     derivePowerMultiplier(params);
     sys.stationParameters = std::move(params);
     sys.unsavedChanges = true;
-    std::string entries = journal::encodeEntry(journal::parameters, journal::parametersPayload(sys.stationParameters));
+    std::string entries = entry(journal::parameters, journal::parametersPayload(sys.stationParameters));
     if (clockTime) {
         Clock& clock = sys.platform.clock;
         clock.setTimeOfDay(*clockTime);
-        entries += journal::encodeEntry(journal::clockSet, journal::clockPayload(clock.offsetMs()));
+        entries += entry(journal::clockSet, journal::clockPayload(clock.offsetMs()));
         if (sys.platform.journal != nullptr) sys.platform.journal->writeState(clockStateBytes(clock.offsetMs()));
+        // Told ahead of the parameters and written with them: one change for the operator.
+        for (StateListener* listener : listenersOf(sys)) listener->changed(sys, {StateChange::Kind::clockSet}, entries);
     }
-    writeEntries(sys, entries);
+    announce(sys, {StateChange::Kind::parameters}, std::move(entries));
 }
 
 void chooseBandMode(System& sys, char code, ScreenPos marker) {
     sys.log.currentBandMode = code;
     sys.log.bandModeMarker = marker;
-    writeEntry(sys, journal::bandMode, journal::bandModePayload(code, marker));
+    announce(sys, {StateChange::Kind::bandMode}, entry(journal::bandMode, journal::bandModePayload(code, marker)));
 }
 
 void chooseDisplayMode(System& sys, int mode) {
     sys.displayMode = mode;
-    writeEntry(sys, journal::display, journal::byteSwitchPayload(mode));
+    announce(sys, {StateChange::Kind::display}, entry(journal::display, journal::byteSwitchPayload(mode)));
 }
 
 void chooseSound(System& sys, bool on) {
     sys.soundEnabled = on;
-    writeEntry(sys, journal::sound, journal::byteSwitchPayload(on ? 1 : 0));
+    announce(sys, {StateChange::Kind::sound}, entry(journal::sound, journal::byteSwitchPayload(on ? 1 : 0)));
 }
 
 void adoptLoadedLog(System& sys, QsoLog log, StationParameters params, std::string name) {
@@ -103,16 +127,38 @@ void adoptLoadedLog(System& sys, QsoLog log, StationParameters params, std::stri
     sys.stationParameters = std::move(params);
     sys.lastFileName = std::move(name);
     sys.unsavedChanges = false;
-    beginJournal(sys);
+    announceWithNewJournal(sys, {StateChange::Kind::loaded});
 }
 
 void noteSaved(System& sys, std::string name) {
     sys.lastFileName = std::move(name);
     sys.unsavedChanges = false;
-    beginJournal(sys);
+    announceWithNewJournal(sys, {StateChange::Kind::saved});
 }
 
-void appendJournalEntry(System& sys, std::uint8_t kind, std::string_view payload) { writeEntry(sys, kind, payload); }
+void restoreLog(System& sys, QsoLog log, StationParameters params) {
+    sys.log = std::move(log);
+    if (std::size_t qsos = recordCount(sys.log.logText); qsos > 0) {
+        char code = recordCode(sys.log.logText, firstRecord + (qsos - 1) * QSO_RECORD_LENGTH);
+        if (int index = bandModeIndex(code); index >= 0) {
+            sys.log.currentBandMode = code;
+            sys.log.bandModeMarker = bandModePosition(index);
+        }
+    }
+    sys.stationParameters = std::move(params);
+    sys.unsavedChanges = true;  // no file holds it
+    announceWithNewJournal(sys, {StateChange::Kind::restored});
+}
+
+void noteStarted(System& sys) { announce(sys, {StateChange::Kind::started}, {}); }
+
+void appendJournalLater(System& sys, std::string_view entries) {
+    Journal* j = sys.platform.journal;
+    if (j == nullptr || entries.empty() || !sys.journalInSync) return;
+    // Whatever part of them reached the file, the next synced write begins a new journal
+    // with the whole state and the listeners' carry.
+    if (!j->appendLater(entries)) sys.journalInSync = false;
+}
 
 journal::JournalState journalStateOf(const System& sys) {
     journal::JournalState s;
@@ -137,10 +183,10 @@ void applyJournalState(System& sys, const journal::JournalState& s) {
     sys.unsavedChanges = s.unsaved;
 }
 
-void beginJournal(System& sys) {
+void beginJournal(System& sys, std::string_view entries) {
     Journal* j = sys.platform.journal;
     if (j == nullptr) return;
-    noteJournalWrite(sys, j->replace(snapshotBytes(sys)));
+    noteJournalWrite(sys, j->replace(snapshotBytes(sys) + std::string(entries)));
 }
 
 void beginEmptyJournal(System& sys) {

@@ -1,7 +1,8 @@
-// The operations that change the program's state. Each one makes the change and writes
-// it to the journal (when the platform has one) before it returns, so that whatever a
-// screen confirms afterwards is already on the disk. The screens change the state only
-// through these.
+// The operations that change the program's state. Each one makes the change, tells the
+// listeners what changed (ui/state_listener.h), and writes the change to the journal
+// (when the platform has one) together with whatever entries the listeners add, in one
+// write, before it returns: whatever a screen confirms afterwards is already on the disk.
+// The screens and the start-up change the state only through these.
 #pragma once
 
 #include <cstddef>
@@ -32,10 +33,15 @@ void adoptLoadedLog(System& sys, QsoLog log, StationParameters params, std::stri
 // The log was written to the file `name`: a new journal begins with the state as saved.
 void noteSaved(System& sys, std::string name);
 
-// For the parts of the program with entries of their own: appends one entry of `kind`
-// (a kind number of their own; see log/journal_entries.h) with `payload`. What must
-// outlive a new journal goes into System::journalCarry; System::journalReplay hands the
-// entries back at the next start.
-void appendJournalEntry(System& sys, std::uint8_t kind, std::string_view payload);
+// A log rebuilt from the club's stream, for a station that had no journal to recover: it
+// becomes the log with `params`, on the band/mode of its newest QSO, with nothing saved
+// of it yet; a new journal begins with it.
+void restoreLog(System& sys, QsoLog log, StationParameters params);
+// The start-up has put the state in place: the listeners take it as it stands.
+void noteStarted(System& sys);
+
+// For a listener's entries that need no sync of their own (a lost one costs only work
+// done again): appended now, on the disk with the next synced write at the latest.
+void appendJournalLater(System& sys, std::string_view entries);
 
 }  // namespace qx0z

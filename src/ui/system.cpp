@@ -1,6 +1,8 @@
 // Start-up values of the state and the text-storage account.
 #include "ui/system.h"
 
+#include <vector>
+
 namespace qx0z {
 
 System::System(Platform& p) : platform(p), colourScheme(colourSchemeFor(displayBW)) {
@@ -14,5 +16,11 @@ std::uint32_t freeTextSpace(const System& sys) {
 }
 
 void applyDisplayMode(System& sys) { sys.colourScheme = colourSchemeFor(sys.displayMode); }
+
+Listening::Listening(System& sys, StateListener& listener) : sys_(sys), listener_(listener) {
+    sys_.listeners.push_back(&listener_);
+}
+
+Listening::~Listening() { std::erase(sys_.listeners, &listener_); }
 
 }  // namespace qx0z

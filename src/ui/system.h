@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "log/station_parameters.h"
 #include "platform/platform.h"
 #include "ui/colours.h"
+#include "ui/state_listener.h"
 #include "ui/status_state.h"
 
 namespace qx0z {
@@ -39,19 +39,12 @@ struct System {
     // False after a journal write failed: the journal then lacks a change, and the next
     // write starts a new journal with the whole state instead of appending.
     bool journalInSync = true;
-    // Parts of the program with journal entries of their own (the club's outbox):
-    // `journalCarry` gives, encoded, the entries that every new journal carries on after
-    // its snapshot; `journalReplay` is shown, at start-up, each entry of the last run's
-    // journal whose kind is none of the state's.
-    std::vector<std::function<std::string(const System&)>> journalCarry;
-    std::vector<std::function<void(System&, const journal::Entry&)>> journalReplay;
 
     // The states on the status line (row 25), by slot; see ui/status_line.h.
     std::array<StatusState, statusSlotCount> statusStates;
-    // Run on the program's thread after every wait of a key loop: the devices with threads
-    // of their own (club, radio) hand their news over here, and wake the wait with
-    // Keyboard::wake() when they have some. Empty without those options.
-    std::vector<std::function<void(System&)>> onWake;
+    // The parts that follow the state (club, radio), in the order they were registered;
+    // Listening adds and removes them. Empty without those options.
+    std::vector<StateListener*> listeners;
     // The other stations' QSOs, with --club: the dupe check covers them too.
     const ClubIndex* clubIndex = nullptr;
     // The band/mode of the radio's newest reading (--rig), until the LOG screen takes it

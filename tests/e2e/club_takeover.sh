@@ -2,8 +2,8 @@
 # A spare laptop takes a station over, with a real nats-server. Station A logs 5 QSOs and
 # its laptop dies (killed, its folder gone). Started again under the name A within the
 # minute, the program refuses with one line and a status of its own; with --takeover, in
-# an empty folder, it shows LOG RECOVERED with the 5 QSOs, lists them on the LOG screen and
-# warns IN USE on its status line. Station S logged 50 QSOs elsewhere (put on the stream by
+# an empty folder, it shows LOG RECOVERED with the 5 QSOs and the band/mode it goes on on,
+# lists them on the LOG screen and warns IN USE on its status line. Station S logged 50 QSOs elsewhere (put on the stream by
 # the program's stream code); a new laptop as S rebuilds the 50, and its 51st QSO is number
 # 51 and reaches the stream under a new serial: the club's log holds 51 QSOs of S.
 set -euo pipefail
@@ -37,14 +37,14 @@ spare() {
 # Without --takeover: one line, status 5, no screen.
 spare A refused 200
 [ "$(e2e_status refused)" = 5 ] || e2e_fail "a name heard lately: exit status $(e2e_status refused)"
-e2e_wait_for refused "qx0z: station A was heard on the club's stream"
-e2e_wait_for refused "from another program; --takeover goes on as A all the same"
+e2e_wait_for refused "qx0z: not started: station A is in use on another laptop (heard "
+e2e_wait_for refused "s ago); start with --takeover to go on as A here"
 
 spare A spare --takeover
 e2e_wait_for spare "Strike ANY key" 20
 club_press_until spare x "LOG RECOVERED"
-e2e_wait_for spare "5 QSOs"
-e2e_wait_for spare "from the club's stream"
+e2e_wait_for spare "5 QSOs from the club's stream"
+e2e_wait_for spare "now logging on 40m SSB"
 club_press_until spare x "MAIN MENU"
 club_press_until spare 3 "R E A D Y"
 for call in "${calls[@]}"; do e2e_wait_for spare "$call"; done
@@ -67,6 +67,7 @@ spare S laptop --takeover
 e2e_wait_for laptop "Strike ANY key" 20
 club_press_until laptop x "LOG RECOVERED"
 e2e_wait_for laptop "50 QSOs"
+e2e_wait_for laptop "now logging on 20m CW"
 club_press_until laptop x "MAIN MENU"
 club_press_until laptop 3 "R E A D Y"
 e2e_expect_at laptop 12 1 "║QSOs│  50│"

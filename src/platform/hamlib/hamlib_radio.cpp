@@ -3,7 +3,6 @@
 
 #include <hamlib/rig.h>
 
-#include <clocale>
 #include <cmath>
 #include <string_view>
 
@@ -75,11 +74,6 @@ HamlibRadio::~HamlibRadio() {
 }
 
 void HamlibRadio::startPolling(std::function<void()> onNews) {
-    // Hamlib reads numbers with LC_NUMERIC switched to "C" for a moment and back to the
-    // name it saved, a name that the switch has freed unless it was "C" already. Kept at
-    // "C", the switch is no change at all, and no other thread sees the locale move. The
-    // program writes its numbers itself and needs no other.
-    std::setlocale(LC_NUMERIC, "C");
     mailbox_.setOnNews(std::move(onNews));
     thread_ = signalFreeThread([this] { run(); });
 }

@@ -39,7 +39,7 @@ public:
 
     // Starts polling; `onNews` runs on the polling thread after each reading that
     // differs from the one before (a change of frequency or mode, lost, found again).
-    // Call it once the terminal has set the locale: it keeps LC_NUMERIC at "C".
+    // Hamlib wants LC_NUMERIC at "C" on every thread (see prepareLocale).
     void startPolling(std::function<void()> onNews);
     std::optional<RadioReading> takeReading() override { return mailbox_.take(); }
 

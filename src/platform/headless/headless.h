@@ -176,6 +176,11 @@ public:
         ++syncs;
         return true;
     }
+    bool appendLater(std::string_view more) override {
+        if (failing) return false;
+        bytes.append(more);
+        return true;
+    }
     bool replace(std::string_view whole) override {
         if (failing) return false;
         bytes.assign(whole);

@@ -3,6 +3,7 @@
 // the program then takes on its next wake.
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -21,6 +22,10 @@ public:
         std::lock_guard lock(mutex_);
         return std::exchange(news_, {});
     }
+    bool waitForNews(std::chrono::steady_clock::time_point until) override {
+        std::unique_lock lock(mutex_);
+        return arrived_.wait_until(lock, until, [this] { return !news_.empty(); });
+    }
 
     // Test side.
     std::vector<StreamMessage> sent() const {
@@ -28,8 +33,11 @@ public:
         return sent_;
     }
     void tell(StreamNews news) {
-        std::lock_guard lock(mutex_);
-        news_.push_back(std::move(news));
+        {
+            std::lock_guard lock(mutex_);
+            news_.push_back(std::move(news));
+        }
+        arrived_.notify_all();
     }
     // A message on the stream, with the next sequence number.
     void deliver(std::string subject, std::string payload) {
@@ -37,13 +45,17 @@ public:
         n.kind = StreamNews::Kind::message;
         n.subject = std::move(subject);
         n.payload = std::move(payload);
-        std::lock_guard lock(mutex_);
-        n.sequence = ++sequence_;
-        news_.push_back(std::move(n));
+        {
+            std::lock_guard lock(mutex_);
+            n.sequence = ++sequence_;
+            news_.push_back(std::move(n));
+        }
+        arrived_.notify_all();
     }
     // The stream has stored everything sent so far, and sends it back to its readers.
     void storeAll() {
         std::lock_guard lock(mutex_);
+        arrived_.notify_all();
         for (const StreamMessage& m : sent_) {
             if (m.id.empty()) continue;
             StreamNews ack;
@@ -58,16 +70,21 @@ public:
         }
         sent_.clear();
     }
-    void link(int servers, StreamProblem problem = StreamProblem::none) {
+    // The way to the stream: `servers` current ones, or none and why. A server answers
+    // unless the problem is one of reaching it.
+    void link(int servers, StreamProblem problem = StreamProblem::none, bool storing = true) {
         StreamNews n;
         n.kind = StreamNews::Kind::link;
         n.servers = servers;
         n.problem = problem;
+        n.connected = servers > 0 || problem == StreamProblem::noJetStream || problem == StreamProblem::streamUnavailable;
+        n.storing = storing && n.connected && problem == StreamProblem::none;
         tell(std::move(n));
     }
 
 private:
     mutable std::mutex mutex_;
+    std::condition_variable arrived_;
     std::vector<StreamMessage> sent_;
     std::vector<StreamNews> news_;
     std::uint64_t sequence_ = 0;

@@ -105,11 +105,17 @@ std::vector<StreamNews> NatsStream::takeNews() {
     return std::exchange(news_, {});
 }
 
+bool NatsStream::waitForNews(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex_);
+    return newsArrived_.wait_until(lock, until, [this] { return !news_.empty(); });
+}
+
 void NatsStream::post(StreamNews news) {
     {
         std::lock_guard lock(mutex_);
         news_.push_back(std::move(news));
     }
+    newsArrived_.notify_all();
     wake_();
 }
 
@@ -119,6 +125,8 @@ void NatsStream::postLink(int servers, StreamProblem problem, std::uint64_t last
     lastProblem_ = problem;
     StreamNews news;
     news.kind = StreamNews::Kind::link;
+    news.connected = connected_ && problem != StreamProblem::noServer;
+    news.storing = servers > 0;
     news.servers = servers;
     news.problem = problem;
     news.lastSequence = lastSequence;

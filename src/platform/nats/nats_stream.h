@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -39,6 +40,7 @@ public:
 
     void send(StreamMessage message) override;
     std::vector<StreamNews> takeNews() override;
+    bool waitForNews(std::chrono::steady_clock::time_point until) override;
 
     // The client library's own threads and memory, released once at the end of the
     // process, after every NatsStream is gone.
@@ -70,6 +72,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
+    std::condition_variable newsArrived_;
     std::deque<StreamMessage> toSend_;
     std::vector<StreamNews> news_;
     bool stopping_ = false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/options.h"
+#include "platform/plain_files.h"
 #include "platform/platform.h"
 
 namespace qx0z {
@@ -28,16 +29,6 @@ struct PosixFileSystemConfig {
 inline constexpr char currentDrive = 'C';
 
 std::unique_ptr<FileSystem> makePosixFileSystem(PosixFileSystemConfig config);
-
-// Up to `maxBytes` of the file at an ordinary path (no drive letters, no "\\", no case
-// folding), for the options that read a log without the screen. Failures as the same
-// PlatformErrorCode numbers as the DOS-style reads: a folder is 75, a missing file 53.
-std::string readPlainFile(const std::string& path, std::size_t maxBytes);
-
-// A file by an ordinary path (not a DOS-style name), written as the log files are: a
-// temporary file beside it, synced, then renamed over the old one, or with `replace`
-// false given the name only when no file has it (error 58 when one does).
-void writeFileAtPath(const std::string& path, std::string_view bytes, bool replace);
 
 // The PlatformErrorCode for an errno value (the one table of that mapping).
 int platformErrorForErrno(int errnoValue);

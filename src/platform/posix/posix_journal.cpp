@@ -98,6 +98,8 @@ public:
         return true;
     }
 
+    bool appendLater(std::string_view bytes) override { return fd_ >= 0 && writeAll(fd_, bytes); }
+
     bool replace(std::string_view bytes) override {
         if (fd_ < 0) return false;
         int fd = replaceFile(folder_, path_ + ".new", path_, bytes, true);
@@ -153,6 +155,7 @@ class UnwritableJournal : public Journal {
 public:
     std::string read() override { return {}; }
     bool append(std::string_view) override { return false; }
+    bool appendLater(std::string_view) override { return false; }
     bool replace(std::string_view) override { return false; }
     std::string setAside() override { return {}; }
     void end() override {}

@@ -229,15 +229,6 @@ void restoreSignalHandlers() {
     savedActions = {};
 }
 
-// The grid is drawn in Unicode glyphs, so the locale has to be a UTF-8 one. A machine
-// with no locale set at all (plain C) gets C.UTF-8, which every glibc system has.
-void useUtf8Locale() {
-    std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    if (current != nullptr && (std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0))
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-}
 
 void drainEventFd(const pollfd& watched) {
     if (watched.fd < 0 || (watched.revents & POLLIN) == 0) return;
@@ -587,6 +578,23 @@ namespace {
 std::atomic<bool> sessionOpen{false};
 }
 
+// The grid is drawn in Unicode glyphs, so the locale has to be a UTF-8 one. A machine
+// with no locale set at all (plain C) gets C.UTF-8, which every glibc system has. Hamlib
+// reads numbers with LC_NUMERIC switched to "C" for a moment and back to the name it
+// saved, a name that the switch has freed unless it was "C" already: kept at "C", the
+// switch is no change at all.
+void prepareLocale() {
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    if (current != nullptr && (std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0))
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
         throw std::runtime_error("standard input and output must be a terminal");
@@ -594,7 +602,7 @@ TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
     assert(!wasOpen && "one terminal session at a time");
     (void)wasOpen;
 
-    useUtf8Locale();
+    prepareLocale();
     if (std::string problem = unusableTerminal(); !problem.empty()) {
         sessionOpen = false;
         throw std::runtime_error(problem);

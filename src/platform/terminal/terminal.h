@@ -9,6 +9,12 @@
 
 namespace qx0z {
 
+// The process's locale for the terminal: the user's, in UTF-8, with numbers as "C" writes
+// them (the radio library reads its numbers so, and the program writes its own). Called
+// once before any thread starts, since no thread may see the locale change; a terminal
+// session opened later finds it set.
+void prepareLocale();
+
 class TerminalSession {
 public:
     // Takes over the terminal; restores it on every way out (destructor, signal, crash).

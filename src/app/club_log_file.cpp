@@ -1,0 +1,63 @@
+// Writing the club's log as a file.
+#include "app/club_log_file.h"
+
+#include "app/exit_statuses.h"
+#include "log/club_log.h"
+#include "log/log_file.h"
+#include "platform/plain_files.h"
+#include "platform/platform_error.h"
+
+namespace qx0z {
+
+namespace {
+
+// Why a reading stopped short, in the words of the error lines.
+const char* whyNotRead(const StreamReading& reading) {
+    switch (reading.problem) {
+    case StreamProblem::notAuthorized: return "the server did not let this station in (not authorized)";
+    case StreamProblem::tlsFailed: return "the TLS connection failed";
+    case StreamProblem::noJetStream: return "the server runs without JetStream (nats-server -js)";
+    case StreamProblem::streamUnavailable: return "the server cannot reach the club's stream (no stream)";
+    case StreamProblem::noServer:
+        if (!reading.connected) return "no server answers";
+        break;
+    case StreamProblem::none: break;
+    }
+    return "it was not read to its end in time";
+}
+
+}  // namespace
+
+int writeClubLog(const StreamReading& reading, const std::vector<ClubMessage>& messages, std::string_view station,
+                 const std::string& path, bool force, std::FILE* out, std::FILE* err) {
+    if (!reading.complete) {
+        std::fprintf(err, "qx0z: the club's stream could not be read: %s; nothing written\n", whyNotRead(reading));
+        return 1;
+    }
+    ClubLog club = buildClubLog(messages, station);
+    switch (club.outcome) {
+    case ClubLog::Outcome::noParameters:
+        std::fprintf(err, "qx0z: station %.*s has shared no station parameters on the club's stream; nothing written\n",
+                     static_cast<int>(station.size()), station.data());
+        return 1;
+    case ClubLog::Outcome::tooManyQsos:
+        std::fprintf(err, "qx0z: the club has %zu QSOs, more than the %zu one log file can number; nothing written\n",
+                     club.qsos, clubLogMaxQsos);
+        return exitTooManyQsos;
+    case ClubLog::Outcome::written: break;
+    }
+    try {
+        writeFileAtPath(path, logFileBytes(club.text), force);
+    } catch (const PlatformError& failure) {
+        if (failure.code() == fileAlreadyExists)
+            std::fprintf(err, "qx0z: %s exists; --force replaces it\n", path.c_str());
+        else
+            std::fprintf(err, "qx0z: %s could not be written (error %d)\n", path.c_str(), failure.code());
+        return 1;
+    }
+    for (const LeftOutDupe& dupe : club.dupes) std::fprintf(out, "%s\n", leftOutLine(dupe).c_str());
+    std::fprintf(out, "%zu QSOs written to %s, %zu dupes left out\n", club.qsos, path.c_str(), club.dupes.size());
+    return club.dupes.empty() ? 0 : exitDupesLeftOut;
+}
+
+}  // namespace qx0z

@@ -1,0 +1,22 @@
+// --club-log: the club's log, every station's QSOs as the whole stream holds them, written
+// as a log file of the program's own format under one station's header.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/stream_reading.h"
+#include "log/club_message.h"
+
+namespace qx0z {
+
+// The club's log from the messages of a reading, with the header of `station`, written to
+// `path` (never over a file unless `force`); the dupes left out one line each on `out`,
+// every refusal on `err`, the reason a stream could not be read among them. Returns the
+// exit status.
+int writeClubLog(const StreamReading& reading, const std::vector<ClubMessage>& messages, std::string_view station,
+                 const std::string& path, bool force, std::FILE* out, std::FILE* err);
+
+}  // namespace qx0z

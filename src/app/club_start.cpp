@@ -1,0 +1,135 @@
+// The club's start and end around the program's run.
+#include "app/club_start.h"
+
+#include <chrono>
+
+#include "app/club_log_file.h"
+#include "app/club_name_check.h"
+#include "app/exit_statuses.h"
+#include "app/stream_reading.h"
+#include "platform/nats/nats_stream.h"
+
+namespace qx0z {
+
+namespace {
+
+NatsStreamSettings clubStreamSettings(const std::vector<std::string>& urls, const std::string& station) {
+    return NatsStreamSettings{urls, "qx0z " + station, std::string(clubStreamName), std::string(clubSubjects)};
+}
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::uint64_t nowMs() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch())
+                                          .count());
+}
+
+void tellSlow(std::FILE* err) {
+    std::fprintf(err, "qx0z: waiting for the club's stream, up to %d s\n", streamReadingLimitMs / 1000);
+}
+
+}  // namespace
+
+bool journalKnowsTheClub(const journal::Decoded& journal) {
+    for (const journal::Entry& entry : journal.entries)
+        if (entry.kind >= journal::clubShared && entry.kind <= journal::clubSerials) return true;
+    return false;
+}
+
+int writeClubLogFromStream(const std::vector<std::string>& urls, const std::string& station, const std::string& path,
+                           bool force) {
+    std::vector<ClubMessage> messages;
+    StreamReading reading;
+    {
+        NatsStream stream(clubStreamSettings(urls, station), [] {});
+        reading = readStreamToEnd(
+            stream, std::chrono::milliseconds(streamReadingLimitMs),
+            [&messages](StreamNews& news) {
+                if (news.kind != StreamNews::Kind::message) return;
+                if (auto m = decodeClubMessage(news.subject, news.payload)) messages.push_back(std::move(*m));
+            },
+            [] { tellSlow(stderr); });
+    }
+    NatsStream::closeLibrary();
+    return writeClubLog(reading, messages, station, path, force, stdout, stderr);
+}
+
+// Serials go on from the clock, so that a restarted station gives none twice, and from
+// what the stream and the journal know the station gave.
+ClubStart::ClubStart(const std::vector<std::string>& urls, std::string station)
+    : station_(std::move(station)),
+      stream_(std::make_unique<NatsStream>(clubStreamSettings(urls, station_),
+                                           [this] {
+                                               if (Keyboard* keyboard = wakeTarget_.load()) keyboard->wake();
+                                           })),
+      outbox_(nowMs()),
+      session_(*stream_, outbox_, station_) {}
+
+ClubStart::~ClubStart() {
+    attached_.reset();
+    wakeTarget_ = nullptr;
+    stream_.reset();
+    NatsStream::closeLibrary();
+}
+
+int ClubStart::prepare(bool journalKnowsTheClub, bool takeover, std::FILE* out, std::FILE* err) {
+    if (journalKnowsTheClub) return 0;
+    // Only the station's own messages are kept aside; the others go to the index at once.
+    std::vector<ClubMessage> own;
+    std::int64_t newestOwn = 0;
+    StreamReading reading = readStreamToEnd(
+        *stream_, std::chrono::milliseconds(streamReadingLimitMs),
+        [&](StreamNews& news) {
+            session_.hear(news);
+            if (news.kind != StreamNews::Kind::message) return;
+            auto m = decodeClubMessage(news.subject, news.payload);
+            if (!m || m->station != station_) return;
+            newestOwn = std::max(newestOwn, news.storedAt);
+            own.push_back(std::move(*m));
+        },
+        [err] { tellSlow(err); });
+    if (reading.problem == StreamProblem::noJetStream) tellNoJetStream(err);
+    // Read before this program said anything, every message of the name comes from another.
+    if (auto ago = nameHeardAgo(newestOwn, nowNs())) {
+        if (!takeover) {
+            std::fprintf(err, "%s\n", nameInUseRefusal(station_, *ago).c_str());
+            return exitNameInUse;
+        }
+        std::fprintf(out, "%s\n", takeoverNotice(station_, *ago).c_str());
+        session_.heardElsewhere(newestOwn);
+    }
+    // Only the whole stream tells the station's own log: without it the station starts
+    // empty, as a new one, and the stream's QSOs of its name count as the club's.
+    if (reading.complete) {
+        takenOver_ = stationFromStream(own, station_);
+        outbox_.noteGiven(takenOver_->lastSerial);
+        session_.adopt(takenOver_->log.logText, takenOver_->serials);
+    }
+    return 0;
+}
+
+void ClubStart::attach(System& sys, Keyboard& keyboard) {
+    attached_.emplace(sys, session_);
+    wakeTarget_ = &keyboard;
+    keyboard.wake();  // for the news that came before there was a keyboard
+}
+
+void ClubStart::detach(std::FILE* err) {
+    if (session_.link().problem == StreamProblem::noJetStream) tellNoJetStream(err);
+    attached_.reset();
+    wakeTarget_ = nullptr;
+}
+
+void ClubStart::tellNoJetStream(std::FILE* err) {
+    if (toldNoJetStream_) return;
+    toldNoJetStream_ = true;
+    std::fprintf(err,
+                 "qx0z: the club's server runs without JetStream, so it stores no QSOs; "
+                 "start it with JetStream on (nats-server -js)\n");
+}
+
+}  // namespace qx0z

@@ -1,0 +1,75 @@
+// The club of --club from the start of the program to its end: the stream, the outbox and
+// the club session, the reading of the stream before anything else where the start needs
+// it (whether another laptop has the name, the own log of a new laptop), the first serial,
+// and the teardown in the order the threads need. main() only says when.
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/club_outbox.h"
+#include "app/club_session.h"
+#include "log/club_log.h"
+#include "platform/shared_stream.h"
+#include "ui/system.h"
+
+namespace qx0z {
+
+class NatsStream;
+class Keyboard;
+
+// How long the club's stream is read at most before the club's log or a start goes on.
+inline constexpr int streamReadingLimitMs = 15000;
+
+// --club-log: reads the whole stream of the club at `urls` and writes its log (see
+// app/club_log_file.h). Returns the exit status.
+int writeClubLogFromStream(const std::vector<std::string>& urls, const std::string& station, const std::string& path,
+                           bool force);
+
+// Whether a journal holds entries of the club: a run of this station in this folder.
+bool journalKnowsTheClub(const journal::Decoded& journal);
+
+class ClubStart {
+public:
+    // Connects to the club's servers; nothing waits for them yet.
+    ClubStart(const std::vector<std::string>& urls, std::string station);
+    // The session first, then the stream and the client library's threads.
+    ~ClubStart();
+    ClubStart(const ClubStart&) = delete;
+    ClubStart& operator=(const ClubStart&) = delete;
+
+    // Before the terminal is taken, once the journal is open. A journal that holds a run
+    // with the club's entries is this laptop's own restart, and nothing needs the stream
+    // yet. Otherwise the stream is read to its end: a name another program used within the
+    // last minute refuses the start unless `takeover` (lines on `out` and `err`), and the
+    // own log that the stream holds comes back where the journal has none. Returns 0 to
+    // go on, or the exit status.
+    int prepare(bool journalKnowsTheClub, bool takeover, std::FILE* out, std::FILE* err);
+
+    // From here on the session follows `sys` and the stream's news wake `keyboard`.
+    void attach(System& sys, Keyboard& keyboard);
+    // Before the keyboard goes: its news wake nobody any more. A line on `err` when the
+    // server ran without JetStream and nothing said so at the start.
+    void detach(std::FILE* err);
+
+    // The own log as the stream holds it, when the start read it.
+    const StationFromStream* takenOver() const { return takenOver_ ? &*takenOver_ : nullptr; }
+
+private:
+    void tellNoJetStream(std::FILE* err);
+
+    const std::string station_;
+    std::atomic<Keyboard*> wakeTarget_{nullptr};
+    std::unique_ptr<NatsStream> stream_;
+    MemoryOutbox outbox_;
+    ClubSession session_;
+    std::optional<StationFromStream> takenOver_;
+    std::optional<ClubSession::Attached> attached_;
+    bool toldNoJetStream_ = false;
+};
+
+}  // namespace qx0z

@@ -1,0 +1,116 @@
+// A station of the club on the headless platform, for the club session's tests: the
+// session hears the station's state changes and takes the headless stream's news at the
+// program's wakes, as the real program's does.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/club_outbox.h"
+#include "app/club_session.h"
+#include "harness.h"
+#include "log/club_log.h"
+#include "log/club_message.h"
+#include "platform/headless/headless_stream.h"
+#include "ui/state_changes.h"
+#include "ui/status_line.h"
+
+namespace qx0z::test {
+
+class ClubStation {
+public:
+    // Station `name` whose serials start at `firstSerial`, with `journal` (none: without
+    // one) and files on `files` (none: no disk).
+    explicit ClubStation(std::string name = "A", std::uint64_t firstSerial = 100, MemoryJournal* journal = nullptr,
+                         std::unique_ptr<FileSystem> files = nullptr)
+        : h(files ? std::move(files) : std::make_unique<NoDisk>()), outbox(firstSerial),
+          session(stream, outbox, std::move(name)) {
+        h.platform.journal = journal;
+        h.setTime("14:30:00");
+    }
+
+    // The start as the program's, over the stream's messages `onStream` read before it
+    // (the own log that they hold adopted), then `first` once the state is in place.
+    void start(Next first = Next::logScreen, const std::vector<StreamNews>& onStream = {}) {
+        std::vector<ClubMessage> own;
+        for (const StreamNews& n : onStream) {
+            session.hear(n);
+            if (auto m = decodeClubMessage(n.subject, n.payload)) own.push_back(*m);
+        }
+        takenOver = stationFromStream(own, stationName());
+        outbox.noteGiven(takenOver->lastSerial);
+        session.adopt(takenOver->log.logText, takenOver->serials);
+        attached.emplace(h.sys, session);
+        h.startWith([this, first](System& s) {
+            startUp(s, &*takenOver);
+            runProgram(s, first);
+        });
+        passAboutScreen();
+    }
+    // The same without the about screen: the state as it is, then `first`.
+    void startQuietly(Next first = Next::logScreen) {
+        attached.emplace(h.sys, session);
+        h.startWith([first](System& s) {
+            noteStarted(s);
+            runProgram(s, first);
+        });
+        hear();
+    }
+
+    // The news handed over and taken at the program's next wake.
+    void hear() {
+        h.keyboard.wake();
+        h.wait(0.01);
+    }
+    void fromStation(const std::string& station, const std::string& payload) {
+        stream.deliver(clubSubject(station), payload);
+        hear();
+    }
+    // The payloads sent so far, without the parameters' unless asked.
+    std::vector<std::string> sentPayloads(bool withParameters = false) const {
+        std::vector<std::string> out;
+        for (const StreamMessage& m : stream.sent())
+            if (withParameters || m.payload.rfind("PAR", 0) != 0) out.push_back(m.payload);
+        return out;
+    }
+    // The stream stores everything sent, and the station hears it.
+    void storeAll() {
+        stream.storeAll();
+        hear();
+    }
+    // Checks `call` and logs it, on the LOG screen.
+    void logCall(const std::string& call) {
+        h.type(call);
+        h.press(keys::Enter);
+        h.press(keys::Enter);
+        hear();
+    }
+    // Row 25 as shown, blanks at the end left out.
+    std::string row25() const {
+        std::string text;
+        for (const Cell& c : h.platform.statusRow()) text += static_cast<char>(c.ch);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return cp437ToUtf8(text);
+    }
+    std::string stationName() const { return session.index().ownStation(); }
+
+    Harness h;
+    HeadlessStream stream;
+    MemoryOutbox outbox;
+    ClubSession session;
+    std::optional<StationFromStream> takenOver;
+    std::optional<ClubSession::Attached> attached;
+
+private:
+    // The about screen, and the recovery box when there is one, up to the main menu or
+    // `first`.
+    void passAboutScreen() {
+        h.press("x");
+        if (h.textAt(9, 2, 37).find("LOG RECOVERED") != std::string::npos) return;  // left for the test to read
+        hear();
+    }
+};
+
+}  // namespace qx0z::test
