@@ -1,37 +1,59 @@
-// The NATS JetStream face of the shared stream. One worker thread connects, makes sure the
-// stream is there, subscribes and sends; the client library's own thread hands over what
-// arrives. Nothing here ever shows a server's error text: it may carry the URL, and the
-// URL may carry a secret.
+// The NATS JetStream face of the shared stream. One worker thread, a state machine,
+// connects, makes sure the stream is there, subscribes and publishes; the client library's
+// threads hand over what arrives and what was acknowledged. Every failure is followed by a
+// rest that grows, so that a server that cannot serve the stream is not pressed. Nothing
+// here ever shows a server's error text: it may carry the URL, and the URL may carry a
+// secret.
 #include "platform/nats/nats_stream.h"
 
 #include <nats/nats.h>
 
-#include <chrono>
+#include <algorithm>
 #include <utility>
+
+#include "platform/signal_free_thread.h"
 
 namespace qx0z {
 
 namespace {
 
+using std::chrono::milliseconds;
+
 constexpr int reconnectWaitMs = 250;
 constexpr int connectTimeoutMs = 1000;
-constexpr int pingIntervalMs = 1000;
+// A link that died without a word (a cable, a Wi-Fi gone) is noticed within two pings.
+constexpr int pingIntervalMs = 2000;
+constexpr int maxPingsOut = 2;
+constexpr int requestWaitMs = 2000;
 constexpr int publishWaitMs = 2000;
-constexpr int retryMs = 500;
-constexpr int checkEveryMs = 1000;
+// At most this many messages with the library at a time, waiting for their
+// acknowledgement; the rest wait here.
+constexpr std::size_t maxInFlight = 256;
+// Messages unacknowledged this long while a server takes them: the stream does not store.
+constexpr auto notStoredAfter = milliseconds(3000);
+// The stream is looked at this often while all is well, and more often while it is not.
+constexpr auto checkQuietly = milliseconds(5000);
+constexpr auto checkInTrouble = milliseconds(1000);
 // Checks in a row with messages on the stream and none arriving before the reading is
 // started again from where it stopped.
 constexpr int stalledChecksBeforeResubscribe = 3;
-// Failed checks in a row, the connection up all along, before the reading is started again
-// and then before the connection itself is dropped for another server: after a server of a
-// cluster dies, the one the client moved to can stay unable to answer for the stream.
+// Failed checks in a row, the connection up all along, before they count as the stream's
+// problem, before the reading is started again, and before the connection itself is
+// dropped for another server: after a server of a cluster dies, the one the client moved
+// to can stay unable to answer for the stream.
+constexpr int failedChecksBeforeProblem = 3;
 constexpr int failedChecksBeforeResubscribe = 5;
 constexpr int failedChecksBeforeReconnect = 10;
+// The rests after failures: from the first, doubled up to the cap. A server without
+// JetStream is asked again seldom; it takes a restart with -js to change.
+constexpr auto firstRest = milliseconds(250);
+constexpr auto restCap = milliseconds(4000);
+constexpr auto noJetStreamRestCap = milliseconds(30000);
 // The stream remembers message ids this long: a message sent again within it is stored
 // once. A whole Field Day, with the time before and after it.
 constexpr std::int64_t duplicateWindowNs = 48LL * 3600 * 1000 * 1000 * 1000;
 constexpr int maxReplicas = 3;
-constexpr int closeWaitMs = 2000;
+constexpr const char* messageIdHeader = "Nats-Msg-Id";
 
 StreamProblem problemOf(natsStatus s) {
     switch (s) {
@@ -74,11 +96,47 @@ void secure(natsOptions* options, const std::vector<std::string>& urls) {
     if (!isAddress(host)) natsOptions_SetExpectedHostname(options, host.c_str());
 }
 
+// The connection's options: the servers, their timeouts, the callbacks (with `closure`)
+// and TLS. Null when the library has no memory for them.
+natsOptions* connectionOptions(const NatsStreamSettings& settings, natsConnectionHandler disconnected,
+                               natsConnectionHandler reconnected, natsConnectionHandler closed, void* closure) {
+    natsOptions* options = nullptr;
+    if (natsOptions_Create(&options) != NATS_OK) return nullptr;
+    std::vector<const char*> urls;
+    for (const std::string& url : settings.urls) urls.push_back(url.c_str());
+    natsOptions_SetServers(options, urls.data(), static_cast<int>(urls.size()));
+    natsOptions_SetName(options, settings.clientName.c_str());
+    natsOptions_SetTimeout(options, connectTimeoutMs);
+    natsOptions_SetPingInterval(options, pingIntervalMs);
+    natsOptions_SetMaxPingsOut(options, maxPingsOut);
+    natsOptions_SetMaxReconnect(options, -1);
+    natsOptions_SetReconnectWait(options, reconnectWaitMs);
+    natsOptions_SetDisconnectedCB(options, disconnected, closure);
+    natsOptions_SetReconnectedCB(options, reconnected, closure);
+    natsOptions_SetClosedCB(options, closed, closure);
+    if (wantsTls(settings.urls)) secure(options, settings.urls);
+    return options;
+}
+
+// The stream's configuration with `replicas` copies; `subjects` holds its one filter.
+jsStreamConfig streamConfig(const NatsStreamSettings& settings, const char** subjects, int replicas) {
+    jsStreamConfig config;
+    jsStreamConfig_Init(&config);
+    config.Name = settings.streamName.c_str();
+    config.Subjects = subjects;
+    config.SubjectsLen = 1;
+    config.Storage = js_FileStorage;
+    config.Replicas = replicas;
+    config.Duplicates = duplicateWindowNs;
+    return config;
+}
+
 }  // namespace
 
 NatsStream::NatsStream(NatsStreamSettings settings, std::function<void()> wake)
     : settings_(std::move(settings)), wake_(std::move(wake)) {
-    worker_ = std::thread([this] { run(); });
+    // The library's own threads start from this one and take its signal mask.
+    worker_ = signalFreeThread([this] { run(); });
 }
 
 NatsStream::~NatsStream() {
@@ -95,7 +153,8 @@ void NatsStream::closeLibrary() { nats_CloseAndWait(2000); }
 void NatsStream::send(StreamMessage message) {
     {
         std::lock_guard lock(mutex_);
-        toSend_.push_back(std::move(message));
+        if (outstanding_.empty()) waitingSince_ = Clock::now();
+        outstanding_.push_back(std::move(message));
     }
     changed_.notify_all();
 }
@@ -119,257 +178,357 @@ void NatsStream::post(StreamNews news) {
     wake_();
 }
 
-void NatsStream::postLink(int servers, StreamProblem problem, std::uint64_t lastSequence) {
-    if (servers == lastServers_ && problem == lastProblem_) return;
-    lastServers_ = servers;
-    lastProblem_ = problem;
+void NatsStream::postLink(StreamProblem problem) {
+    problem_ = problem;
     StreamNews news;
     news.kind = StreamNews::Kind::link;
-    news.connected = connected_ && problem != StreamProblem::noServer;
-    news.storing = servers > 0;
-    news.servers = servers;
-    news.problem = problem;
-    news.lastSequence = lastSequence;
+    {
+        std::lock_guard lock(mutex_);
+        news.connected = connected_;
+        storing_ = outstanding_.empty() || Clock::now() - waitingSince_ < notStoredAfter;
+    }
+    news.problem = problem_;
+    news.storing = storing_ && news.connected && problem_ == StreamProblem::none;
+    news.servers = news.storing ? stream_.servers : 0;
+    news.lastSequence = stream_.lastSequence;
+    if (linkTold_ && news.connected == lastLink_.connected && news.storing == lastLink_.storing &&
+        news.servers == lastLink_.servers && news.problem == lastLink_.problem)
+        return;
+    linkTold_ = true;
+    lastLink_ = news;
     post(std::move(news));
 }
 
-void NatsStream::pause(int ms) {
+template <class Wanted>
+bool NatsStream::waitUntil(Clock::time_point until, Wanted wanted) {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::milliseconds(ms),
-                      [this] { return stopping_ || (!toSend_.empty() && connected_.load()); });
+    changed_.wait_until(lock, until, [&] { return stopping_ || wanted(); });
+    return !stopping_;
 }
 
-void NatsStream::rest(int ms) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+bool NatsStream::stopping() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+std::chrono::milliseconds NatsStream::backOff(std::chrono::milliseconds cap) {
+    int doublings = std::min(failures_++, 16);
+    milliseconds rest = std::min<milliseconds>(cap, milliseconds(firstRest.count() << doublings));
+    std::uniform_int_distribution<long long> half(0, rest.count() / 2);
+    return milliseconds(rest.count() - half(jitter_));
 }
 
 void NatsStream::run() {
-    auto nextCheck = std::chrono::steady_clock::now();
-    for (;;) {
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) break;
+    Phase phase = Phase::connecting;
+    while (phase != Phase::closed && !stopping()) {
+        switch (phase) {
+        case Phase::connecting: phase = connect(); break;
+        case Phase::settingUp: phase = setUp(); break;
+        case Phase::reading: phase = read(); break;
+        case Phase::cutOff: phase = cutOff(); break;
+        case Phase::closed: break;
         }
-        // A connection the library gave up (refused again on a reconnect) starts afresh.
-        if (connection_ != nullptr && natsConnection_IsClosed(connection_)) {
-            dropConnection();
-            postLink(0, StreamProblem::noServer);
-        }
-        if (connection_ == nullptr && !connect()) {
-            pause(retryMs);
-            continue;
-        }
-        if (subscription_ == nullptr && !(setUpStream() && subscribe())) {
-            pause(retryMs);
-            continue;
-        }
-        if (!publishWaiting()) {
-            rest(retryMs);
-            continue;
-        }
-        auto now = std::chrono::steady_clock::now();
-        if (now >= nextCheck) {
-            checkStream();
-            nextCheck = now + std::chrono::milliseconds(checkEveryMs);
-        }
-        pause(connected_ ? checkEveryMs : reconnectWaitMs);
     }
     dropConnection();
 }
 
-bool NatsStream::connect() {
-    natsOptions* options = nullptr;
-    if (natsOptions_Create(&options) != NATS_OK) return false;
-    std::vector<const char*> urls;
-    for (const std::string& url : settings_.urls) urls.push_back(url.c_str());
-    natsOptions_SetServers(options, urls.data(), static_cast<int>(urls.size()));
-    natsOptions_SetName(options, settings_.clientName.c_str());
-    natsOptions_SetTimeout(options, connectTimeoutMs);
-    natsOptions_SetPingInterval(options, pingIntervalMs);
-    natsOptions_SetMaxPingsOut(options, 2);
-    natsOptions_SetMaxReconnect(options, -1);
-    natsOptions_SetReconnectWait(options, reconnectWaitMs);
-    natsOptions_SetDisconnectedCB(options, onDisconnected, this);
-    natsOptions_SetReconnectedCB(options, onReconnected, this);
-    natsOptions_SetClosedCB(options, onClosed, this);
-    if (wantsTls(settings_.urls)) secure(options, settings_.urls);
+NatsStream::Phase NatsStream::connect() {
+    natsOptions* options = connectionOptions(settings_, onDisconnected, onReconnected, onClosed, this);
+    natsStatus s = NATS_NO_MEMORY;
+    if (options != nullptr) {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = false;
+        }
+        s = natsConnection_Connect(&connection_, options);
+        natsOptions_Destroy(options);
+    }
+    if (s == NATS_OK) {
+        jsOptions js;
+        jsOptions_Init(&js);
+        js.Wait = requestWaitMs;
+        js.PublishAsync.AckHandler = onPublished;
+        js.PublishAsync.AckHandlerClosure = this;
+        js.PublishAsync.MaxPending = static_cast<int64_t>(2 * maxInFlight);
+        s = natsConnection_JetStream(&jetStream_, connection_, &js);
+    }
+    if (s != NATS_OK) {
+        dropConnection();
+        postLink(problemOf(s));
+        return waitUntil(Clock::now() + backOff(restCap), [] { return false; }) ? Phase::connecting : Phase::closed;
+    }
     {
         std::lock_guard lock(mutex_);
-        closed_ = false;
+        connected_ = true;
+        reconnected_ = false;
     }
-    natsStatus s = natsConnection_Connect(&connection_, options);
-    natsOptions_Destroy(options);
-    if (s != NATS_OK) {
-        connection_ = nullptr;
-        postLink(0, problemOf(s));
-        return false;
-    }
-    connected_ = true;
-    if (natsConnection_JetStream(&jetStream_, connection_, nullptr) != NATS_OK) {
-        dropConnection();
-        postLink(0, StreamProblem::streamUnavailable);
-        return false;
-    }
-    return true;
+    return Phase::settingUp;
 }
 
 // The stream, made with as many replicas as the cluster has room for, up to three. Only
 // a refusal for want of servers steps the count down: a cluster that is still electing
 // its leader is asked again later, so that it never gets a stream with fewer copies.
-bool NatsStream::setUpStream() {
+bool NatsStream::streamInfo(StreamState& state, StreamProblem& problem) {
+    jsOptions options;
+    jsOptions_Init(&options);
+    options.Wait = requestWaitMs;
     jsStreamInfo* info = nullptr;
     jsErrCode error = static_cast<jsErrCode>(0);
-    natsStatus s = js_GetStreamInfo(&info, jetStream_, settings_.streamName.c_str(), nullptr, &error);
+    natsStatus s = js_GetStreamInfo(&info, jetStream_, settings_.streamName.c_str(), &options, &error);
     if (s == NATS_OK) {
+        state.servers = 1;
+        if (info->Cluster != nullptr)
+            for (int i = 0; i < info->Cluster->ReplicasLen; ++i)
+                if (info->Cluster->Replicas[i]->Current && !info->Cluster->Replicas[i]->Offline) ++state.servers;
+        state.lastSequence = info->State.LastSeq;
         jsStreamInfo_Destroy(info);
         return true;
     }
-    if (s != NATS_NOT_FOUND && error != JSStreamNotFoundErr) {
-        postLink(0, StreamProblem::streamUnavailable);
+    // Nobody answers the JetStream API at all: the server runs without it.
+    if (s == NATS_NO_RESPONDERS) {
+        problem = StreamProblem::noJetStream;
         return false;
     }
+    problem = StreamProblem::streamUnavailable;
+    if (s != NATS_NOT_FOUND && error != JSStreamNotFoundErr) return false;
     const char* subjects[] = {settings_.subjects.c_str()};
     for (int replicas = maxReplicas; replicas >= 1; --replicas) {
-        jsStreamConfig config;
-        jsStreamConfig_Init(&config);
-        config.Name = settings_.streamName.c_str();
-        config.Subjects = subjects;
-        config.SubjectsLen = 1;
-        config.Storage = js_FileStorage;
-        config.Replicas = replicas;
-        config.Duplicates = duplicateWindowNs;
+        jsStreamConfig config = streamConfig(settings_, subjects, replicas);
         error = static_cast<jsErrCode>(0);
-        s = js_AddStream(&info, jetStream_, &config, nullptr, &error);
+        s = js_AddStream(&info, jetStream_, &config, &options, &error);
         if (s == NATS_OK || error == JSStreamNameExistErr) {
             if (s == NATS_OK) jsStreamInfo_Destroy(info);
-            return true;
+            return streamInfo(state, problem);
         }
         if (error != JSInsufficientResourcesErr && error != JSStreamReplicasNotSupportedErr) break;
     }
-    postLink(0, StreamProblem::streamUnavailable);
     return false;
 }
 
+NatsStream::Phase NatsStream::setUp() {
+    StreamState state;
+    StreamProblem problem = StreamProblem::none;
+    bool ready = streamInfo(state, problem);
+    if (ready) {
+        stream_ = state;
+        ready = subscribe();
+        if (!ready) problem = StreamProblem::streamUnavailable;
+    }
+    if (!ready) {
+        postLink(problem);
+        auto cap = problem == StreamProblem::noJetStream ? noJetStreamRestCap : restCap;
+        bool going = waitUntil(Clock::now() + backOff(cap), [this] { return closed_; });
+        if (!going) return Phase::closed;
+        std::lock_guard lock(mutex_);
+        return closed_ ? Phase::connecting : Phase::settingUp;
+    }
+    failures_ = 0;
+    {
+        std::lock_guard lock(mutex_);
+        waitingSince_ = Clock::now();
+        inFlight_ = 0;
+    }
+    postLink(StreamProblem::none);
+    return Phase::reading;
+}
+
 bool NatsStream::subscribe() {
+    std::uint64_t generation = 0, resumeAt = 1;
+    {
+        std::lock_guard lock(mutex_);
+        generation = handOver_.beginDelivery();
+        resumeAt = handOver_.resumeAt();
+        deliveryDone_ = false;
+    }
+    delivery_ = std::make_unique<Delivery>(Delivery{this, generation});
     jsSubOptions options;
     jsSubOptions_Init(&options);
     options.Stream = settings_.streamName.c_str();
     options.Ordered = true;
-    std::uint64_t resumeAt = lastSequence_.load() + 1;
     if (resumeAt > 1) {
         options.Config.DeliverPolicy = js_DeliverByStartSequence;
         options.Config.OptStartSeq = resumeAt;
     }
     jsErrCode error = static_cast<jsErrCode>(0);
-    natsStatus s = js_Subscribe(&subscription_, jetStream_, settings_.subjects.c_str(), onMessage, this, nullptr,
-                                &options, &error);
-    if (s != NATS_OK) {
+    natsStatus s = js_Subscribe(&subscription_, jetStream_, settings_.subjects.c_str(), onMessage, delivery_.get(),
+                                nullptr, &options, &error);
+    if (s == NATS_OK && natsSubscription_SetOnCompleteCB(subscription_, onDeliveryComplete, delivery_.get()) != NATS_OK) {
+        // Closed already, before it could say when it is done: its handler may still run.
+        natsSubscription_Destroy(subscription_);
         subscription_ = nullptr;
-        postLink(0, StreamProblem::streamUnavailable);
+        delivery_.release();  // whatever the library still calls back with stays valid
+        s = NATS_ERR;
+    } else if (s != NATS_OK) {
+        subscription_ = nullptr;
+        delivery_.reset();
+    }
+    if (s != NATS_OK) {
+        std::lock_guard lock(mutex_);
+        deliveryDone_ = true;
         return false;
     }
     natsSubscription_SetPendingLimits(subscription_, 1 << 20, 1 << 29);
-    stalledChecks_ = 0;
-    checkStream();
     return true;
+}
+
+// The subscription's memory goes only once its handler has returned for the last time.
+void NatsStream::dropSubscription() {
+    if (subscription_ == nullptr) return;
+    natsSubscription_Unsubscribe(subscription_);
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return deliveryDone_; });
+    }
+    natsSubscription_Destroy(subscription_);
+    subscription_ = nullptr;
+    delivery_.reset();
+}
+
+// The connection's memory goes only once the library has called back its closing, its
+// last callback for it.
+void NatsStream::dropConnection() {
+    dropSubscription();
+    if (jetStream_ != nullptr) jsCtx_Destroy(jetStream_);
+    jetStream_ = nullptr;
+    if (connection_ != nullptr) {
+        natsConnection_Close(connection_);
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return closed_; });
+        }
+        natsConnection_Destroy(connection_);
+        connection_ = nullptr;
+    }
+    std::lock_guard lock(mutex_);
+    connected_ = false;
+    closed_ = true;
+    inFlight_ = 0;
 }
 
 bool NatsStream::publishWaiting() {
     for (;;) {
-        if (!connected_) return true;  // the connection's own buffer would keep it; it waits here instead
         StreamMessage message;
         {
             std::lock_guard lock(mutex_);
-            if (toSend_.empty() || stopping_) return true;
-            message = toSend_.front();
+            if (!connected_ || publishFailed_ || inFlight_ >= outstanding_.size() || inFlight_ >= maxInFlight)
+                return true;
+            message = outstanding_[inFlight_++];
         }
         jsPubOptions options;
         jsPubOptions_Init(&options);
         options.MsgId = message.id.c_str();
         options.MaxWait = publishWaitMs;
-        jsPubAck* ack = nullptr;
-        natsStatus s = js_Publish(&ack, jetStream_, message.subject.c_str(), message.payload.data(),
-                                  static_cast<int>(message.payload.size()), &options, nullptr);
-        if (s != NATS_OK) return false;  // sent again, with the same id, on the next round
-        jsPubAck_Destroy(ack);
-        {
+        natsStatus s = js_PublishAsync(jetStream_, message.subject.c_str(), message.payload.data(),
+                                       static_cast<int>(message.payload.size()), &options);
+        if (s != NATS_OK) {
             std::lock_guard lock(mutex_);
-            if (!toSend_.empty() && toSend_.front().id == message.id) toSend_.pop_front();
+            publishFailed_ = true;
+            return false;
         }
-        StreamNews news;
-        news.kind = StreamNews::Kind::acknowledged;
-        news.id = message.id;
-        post(std::move(news));
     }
 }
 
 // How many of the stream's servers are current, and whether the reading has stalled
 // (the server that fed it gone): then it starts again behind the last message it gave.
-void NatsStream::checkStream() {
-    jsStreamInfo* info = nullptr;
-    jsOptions options;
-    jsOptions_Init(&options);
-    options.Wait = connectTimeoutMs;
-    if (!connected_ || js_GetStreamInfo(&info, jetStream_, settings_.streamName.c_str(), &options, nullptr) != NATS_OK) {
-        postLink(0, connected_ ? StreamProblem::streamUnavailable : StreamProblem::noServer);
-        if (!connected_) return;
+// False when the connection is to be dropped for another server.
+bool NatsStream::checkStream(StreamState& state) {
+    StreamProblem problem = StreamProblem::none;
+    if (!streamInfo(state, problem)) {
         ++failedChecks_;
+        if (failedChecks_ >= failedChecksBeforeProblem) problem_ = problem;
         if (failedChecks_ >= failedChecksBeforeReconnect) {
             failedChecks_ = 0;
-            dropConnection();
-        } else if (failedChecks_ == failedChecksBeforeResubscribe && subscription_ != nullptr) {
-            natsSubscription_Unsubscribe(subscription_);
-            natsSubscription_Destroy(subscription_);
-            subscription_ = nullptr;
+            return false;
         }
-        return;
+        if (failedChecks_ == failedChecksBeforeResubscribe) {
+            dropSubscription();
+            subscribe();
+        }
+        return true;
     }
     failedChecks_ = 0;
-    int servers = 1;
-    if (info->Cluster != nullptr)
-        for (int i = 0; i < info->Cluster->ReplicasLen; ++i)
-            if (info->Cluster->Replicas[i]->Current && !info->Cluster->Replicas[i]->Offline) ++servers;
-    std::uint64_t streamLast = info->State.LastSeq;
-    jsStreamInfo_Destroy(info);
-    postLink(servers, StreamProblem::none, streamLast);
-
-    std::uint64_t seen = lastSequence_.load();
-    if (seen >= streamLast || seen != checkedSequence_) {
+    problem_ = StreamProblem::none;
+    stream_ = state;
+    std::uint64_t seen = 0;
+    {
+        std::lock_guard lock(mutex_);
+        seen = handOver_.lastHandedOn();
+    }
+    if (seen >= state.lastSequence || seen != checkedSequence_) {
         stalledChecks_ = 0;
-    } else if (++stalledChecks_ >= stalledChecksBeforeResubscribe && subscription_ != nullptr) {
-        natsSubscription_Unsubscribe(subscription_);
-        natsSubscription_Destroy(subscription_);
-        subscription_ = nullptr;
+    } else if (++stalledChecks_ >= stalledChecksBeforeResubscribe) {
+        dropSubscription();
+        subscribe();
         stalledChecks_ = 0;
     }
     checkedSequence_ = seen;
+    return true;
 }
 
-void NatsStream::dropConnection() {
-    if (subscription_ != nullptr) {
-        natsSubscription_Unsubscribe(subscription_);
-        natsSubscription_Destroy(subscription_);
-        subscription_ = nullptr;
-    }
-    if (jetStream_ != nullptr) jsCtx_Destroy(jetStream_);
-    jetStream_ = nullptr;
-    if (connection_ != nullptr) {
-        natsConnection_Close(connection_);
-        // The library calls back on a thread of its own, the closing last of all: until
-        // then a callback may still come for this object.
+NatsStream::Phase NatsStream::read() {
+    auto nextCheck = Clock::now() + checkQuietly;
+    for (;;) {
+        bool fresh = false, failed = false;
         {
-            std::unique_lock lock(mutex_);
-            changed_.wait_for(lock, std::chrono::milliseconds(closeWaitMs), [this] { return closed_; });
+            std::lock_guard lock(mutex_);
+            if (stopping_) return Phase::closed;
+            if (closed_) break;
+            if (!connected_) return Phase::cutOff;
+            fresh = std::exchange(reconnected_, false);
+            failed = std::exchange(publishFailed_, false);
+            if (failed) inFlight_ = 0;
         }
-        natsConnection_Destroy(connection_);
+        if (fresh || subscription_ == nullptr) {
+            // Back on a server: the reading starts again behind the last message handed on.
+            dropSubscription();
+            if (!subscribe()) return Phase::settingUp;
+            nextCheck = Clock::now();
+        }
+        // A message the stream did not take goes again, from the oldest, after a rest.
+        if (failed && !waitUntil(Clock::now() + backOff(restCap), [this] { return closed_ || !connected_; }))
+            return Phase::closed;
+        if (!failed) failures_ = 0;
+        publishWaiting();
+        if (Clock::now() >= nextCheck) {
+            StreamState state;
+            if (!checkStream(state)) break;
+            bool quiet = problem_ == StreamProblem::none && storing_ && failedChecks_ == 0 && stalledChecks_ == 0;
+            nextCheck = Clock::now() + (quiet ? checkQuietly : checkInTrouble);
+        }
+        postLink(problem_);
+        // Awake again for the next check, the moment the oldest message would count as not
+        // stored, or whatever the library or the owner tells.
+        auto until = nextCheck;
+        {
+            std::lock_guard lock(mutex_);
+            if (!outstanding_.empty() && storing_) until = std::min(until, waitingSince_ + notStoredAfter);
+        }
+        const bool wasStoring = storing_;
+        bool going = waitUntil(until, [&] {
+            bool storesAgain = outstanding_.empty() || Clock::now() - waitingSince_ < notStoredAfter;
+            return closed_ || !connected_ || reconnected_ || publishFailed_ ||
+                   (inFlight_ < outstanding_.size() && inFlight_ < maxInFlight) || (!wasStoring && storesAgain);
+        });
+        if (!going) return Phase::closed;
     }
-    connection_ = nullptr;
-    connected_ = false;
+    dropConnection();
+    postLink(StreamProblem::noServer);
+    return Phase::connecting;
+}
+
+NatsStream::Phase NatsStream::cutOff() {
+    postLink(StreamProblem::noServer);
+    if (!waitUntil(Clock::time_point::max(), [this] { return connected_ || closed_; })) return Phase::closed;
+    // Found again, or given up by the library (refused again on a reconnect): the reading
+    // starts afresh on the one, the connection on the other.
+    std::lock_guard lock(mutex_);
+    waitingSince_ = Clock::now();
+    return Phase::reading;
 }
 
 void NatsStream::onMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
-    auto* self = static_cast<NatsStream*>(closure);
+    auto* delivery = static_cast<Delivery*>(closure);
+    NatsStream* self = delivery->stream;
     jsMsgMetaData* meta = nullptr;
     if (natsMsg_GetMetaData(&meta, msg) == NATS_OK) {
         StreamNews news;
@@ -380,17 +539,79 @@ void NatsStream::onMessage(natsConnection*, natsSubscription*, natsMsg* msg, voi
         news.payload.assign(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
         news.storedAt = meta->Timestamp;
         jsMsgMetaData_Destroy(meta);
-        if (news.sequence > self->lastSequence_.load()) {
-            self->lastSequence_ = news.sequence;
-            self->post(std::move(news));
+        bool taken = false;
+        {
+            std::lock_guard lock(self->mutex_);
+            taken = self->handOver_.accept(delivery->generation, news.sequence);
+            if (taken) self->news_.push_back(std::move(news));
+        }
+        if (taken) {
+            self->newsArrived_.notify_all();
+            self->wake_();
         }
     }
     natsMsg_Destroy(msg);
 }
 
+void NatsStream::onDeliveryComplete(void* closure) {
+    auto* delivery = static_cast<Delivery*>(closure);
+    NatsStream* self = delivery->stream;
+    {
+        std::lock_guard lock(self->mutex_);
+        if (self->delivery_.get() == delivery) self->deliveryDone_ = true;
+    }
+    self->changed_.notify_all();
+}
+
+void NatsStream::onPublished(jsCtx*, natsMsg* msg, jsPubAck* ack, jsPubAckErr* failure, void* closure) {
+    auto* self = static_cast<NatsStream*>(closure);
+    const char* header = nullptr;
+    std::string id;
+    if (natsMsgHeader_Get(msg, messageIdHeader, &header) == NATS_OK && header != nullptr) id = header;
+    natsMsg_Destroy(msg);
+    bool stored = false;
+    {
+        std::lock_guard lock(self->mutex_);
+        auto it = std::find_if(self->outstanding_.begin(), self->outstanding_.end(),
+                               [&](const StreamMessage& m) { return m.id == id; });
+        if (it != self->outstanding_.end()) {
+            auto index = static_cast<std::size_t>(it - self->outstanding_.begin());
+            if (ack != nullptr) {
+                self->outstanding_.erase(it);
+                if (index < self->inFlight_) --self->inFlight_;
+                self->waitingSince_ = Clock::now();
+                stored = true;
+            } else if (failure != nullptr && index < self->inFlight_) {
+                self->publishFailed_ = true;
+            }
+        }
+    }
+    self->changed_.notify_all();
+    if (stored) {
+        StreamNews news;
+        news.kind = StreamNews::Kind::acknowledged;
+        news.id = std::move(id);
+        self->post(std::move(news));
+    }
+}
+
 void NatsStream::onDisconnected(natsConnection*, void* closure) {
     auto* self = static_cast<NatsStream*>(closure);
-    self->connected_ = false;
+    {
+        std::lock_guard lock(self->mutex_);
+        self->connected_ = false;
+        self->inFlight_ = 0;  // whatever the server did not acknowledge goes again
+    }
+    self->changed_.notify_all();
+}
+
+void NatsStream::onReconnected(natsConnection*, void* closure) {
+    auto* self = static_cast<NatsStream*>(closure);
+    {
+        std::lock_guard lock(self->mutex_);
+        self->connected_ = true;
+        self->reconnected_ = true;
+    }
     self->changed_.notify_all();
 }
 
@@ -399,13 +620,8 @@ void NatsStream::onClosed(natsConnection*, void* closure) {
     {
         std::lock_guard lock(self->mutex_);
         self->closed_ = true;
+        self->connected_ = false;
     }
-    self->changed_.notify_all();
-}
-
-void NatsStream::onReconnected(natsConnection*, void* closure) {
-    auto* self = static_cast<NatsStream*>(closure);
-    self->connected_ = true;
     self->changed_.notify_all();
 }
 

@@ -3,23 +3,28 @@
 // after a reconnect is stored once, and read from the start by an ordered consumer.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/nats/ordered_hand_over.h"
 #include "platform/shared_stream.h"
 
 struct __natsConnection;
+struct __natsOptions;
 struct __jsCtx;
 struct __natsSubscription;
 struct __natsMsg;
+struct jsPubAck;
+struct jsPubAckErr;
 
 namespace qx0z {
 
@@ -47,22 +52,47 @@ public:
     static void closeLibrary();
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // What the worker is doing; each phase's step says which comes next.
+    enum class Phase { connecting, settingUp, reading, cutOff, closed };
+    // What the stream itself holds, as a check of it found.
+    struct StreamState {
+        int servers = 0;
+        std::uint64_t lastSequence = 0;
+    };
+    // A delivery's closure: the library calls back with it until the subscription's end.
+    struct Delivery {
+        NatsStream* stream;
+        std::uint64_t generation;
+    };
+
     void run();
-    bool connect();
-    bool setUpStream();
+    Phase connect();
+    Phase setUp();
+    Phase read();
+    Phase cutOff();
     bool subscribe();
-    // False when the stream did not take a message: it is tried again after a rest.
-    bool publishWaiting();
-    void checkStream();
+    void dropSubscription();
     void dropConnection();
+    // Hands the messages waiting to the library, up to the bound on what is in flight.
+    bool publishWaiting();
+    bool checkStream(StreamState& state);
+    // Asks for the stream's state; false when it cannot be had now.
+    bool streamInfo(StreamState& state, StreamProblem& problem);
     void post(StreamNews news);
-    void postLink(int servers, StreamProblem problem, std::uint64_t lastSequence = 0);
-    // Waits on the worker until `ms` pass, a message is queued, or the end.
-    void pause(int ms);
-    // Waits `ms` or until the end, whatever is queued.
-    void rest(int ms);
+    // Tells the link when it changed.
+    void postLink(StreamProblem problem);
+    // Waits until `until`, or sooner for the end or whatever `wanted` says; false at the end.
+    template <class Wanted>
+    bool waitUntil(Clock::time_point until, Wanted wanted);
+    bool stopping();
+    // The next wait after a failure: doubled each time up to `cap`, a random part of it
+    // left out so that many stations do not knock at once.
+    std::chrono::milliseconds backOff(std::chrono::milliseconds cap);
 
     static void onMessage(__natsConnection*, __natsSubscription*, __natsMsg* msg, void* closure);
+    static void onDeliveryComplete(void* closure);
+    static void onPublished(__jsCtx*, __natsMsg* msg, jsPubAck* ack, jsPubAckErr* failure, void* closure);
     static void onDisconnected(__natsConnection*, void* closure);
     static void onReconnected(__natsConnection*, void* closure);
     static void onClosed(__natsConnection*, void* closure);
@@ -70,27 +100,40 @@ private:
     const NatsStreamSettings settings_;
     const std::function<void()> wake_;
 
+    // Shared with the library's threads and the owner, under the lock.
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::condition_variable newsArrived_;
-    std::deque<StreamMessage> toSend_;
+    std::condition_variable changed_;      // for the worker
+    std::condition_variable newsArrived_;  // for waitForNews
     std::vector<StreamNews> news_;
+    // Every message given to send() and not yet acknowledged, oldest first; the first
+    // `inFlight_` of them are with the library on this connection.
+    std::deque<StreamMessage> outstanding_;
+    std::size_t inFlight_ = 0;
+    bool publishFailed_ = false;          // an acknowledgement failed: publish again from the oldest
+    Clock::time_point waitingSince_;      // since the oldest in flight waits, or the last ack came
     bool stopping_ = false;
-    bool closed_ = false;  // the library has called back its last for the connection
+    bool connected_ = false;
+    bool reconnected_ = false;            // the library found a server again: read afresh
+    bool closed_ = true;                  // the library has called back its last for the connection
+    bool deliveryDone_ = true;            // the subscription's message handler will not run again
+    OrderedHandOver handOver_;
 
     // The worker's own.
     __natsConnection* connection_ = nullptr;
     __jsCtx* jetStream_ = nullptr;
     __natsSubscription* subscription_ = nullptr;
-    int lastServers_ = -1;
-    StreamProblem lastProblem_ = StreamProblem::none;
-    std::uint64_t checkedSequence_ = 0;
+    std::unique_ptr<Delivery> delivery_;
+    StreamProblem problem_ = StreamProblem::none;
+    StreamState stream_;
+    bool storing_ = true;
+    int failures_ = 0;  // failures in a row, for the back-off
+    int failedChecks_ = 0;
     int stalledChecks_ = 0;
-    int failedChecks_ = 0;  // stream checks failed in a row while connected
+    std::uint64_t checkedSequence_ = 0;
+    StreamNews lastLink_;
+    bool linkTold_ = false;
+    std::minstd_rand jitter_{std::random_device{}()};
 
-    std::atomic<bool> connected_{false};
-    // The last stream sequence delivered; the subscription resumes behind it.
-    std::atomic<std::uint64_t> lastSequence_{0};
     std::thread worker_;
 };
 

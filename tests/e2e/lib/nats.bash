@@ -39,14 +39,35 @@ nats_start() {
   local name=$1 port=$2
   shift 2
   mkdir -p "$E2E_DIR/nats-$name"
-  nats-server -a 127.0.0.1 -p "$port" -n "$name" -js -sd "$E2E_DIR/nats-$name" "$@" \
-    >>"$E2E_DIR/nats-$name.log" 2>&1 &
+  nats_run "$name" "$port" -js -sd "$E2E_DIR/nats-$name" "$@"
+}
+
+# nats_start_without_jetstream NAME PORT [ARGS...]: the same, as a server started without
+# -js, the way most people first start one.
+nats_start_without_jetstream() {
+  local name=$1 port=$2
+  shift 2
+  nats_run "$name" "$port" "$@"
+}
+
+nats_run() {
+  local name=$1 port=$2
+  shift 2
+  nats-server -a 127.0.0.1 -p "$port" -n "$name" "$@" >>"$E2E_DIR/nats-$name.log" 2>&1 &
   echo $! >"$E2E_DIR/nats-$name.pid"
   disown  # a server killed on purpose is no news for the test's output
   nats_wait_answer "$port" || { cat "$E2E_DIR/nats-$name.log" >&2; e2e_fail "nats-server $name did not answer on $port"; }
   # What answered must be this server, not another test's that holds the port.
   kill -0 "$(cat "$E2E_DIR/nats-$name.pid")" 2>/dev/null ||
     { cat "$E2E_DIR/nats-$name.log" >&2; e2e_fail "nats-server $name could not take port $port"; }
+}
+
+# nats_messages_in MONITOR_PORT: the messages the server has taken from its clients so
+# far, from its monitoring port (a server started with -m MONITOR_PORT).
+nats_messages_in() {
+  python3 -c '
+import json, sys, urllib.request
+print(json.load(urllib.request.urlopen("http://127.0.0.1:%s/varz" % sys.argv[1], timeout=5))["in_msgs"])' "$1"
 }
 
 # nats_wait_answer PORT [SECONDS]: until a server on PORT sends its INFO line.
