@@ -24,7 +24,8 @@ constexpr int connectTimeoutMs = 1000;
 // A link that died without a word (a cable, a Wi-Fi gone) is noticed within two pings.
 constexpr int pingIntervalMs = 2000;
 constexpr int maxPingsOut = 2;
-constexpr int requestWaitMs = 2000;
+// JetStream's API answers within milliseconds when it can answer at all.
+constexpr int requestWaitMs = 1500;
 constexpr int publishWaitMs = 2000;
 // At most this many messages with the library at a time, waiting for their
 // acknowledgement; the rest wait here.
@@ -467,47 +468,54 @@ bool NatsStream::checkStream(StreamState& state) {
 
 NatsStream::Phase NatsStream::read() {
     auto nextCheck = Clock::now() + checkQuietly;
+    auto republishAt = Clock::now();
     for (;;) {
-        bool fresh = false, failed = false;
+        bool fresh = false;
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return Phase::closed;
             if (closed_) break;
             if (!connected_) return Phase::cutOff;
             fresh = std::exchange(reconnected_, false);
-            failed = std::exchange(publishFailed_, false);
-            if (failed) inFlight_ = 0;
+            if (std::exchange(publishFailed_, false)) {
+                // What the stream did not take goes again, from the oldest, after a rest
+                // that grows while nothing is taken.
+                inFlight_ = 0;
+                if (std::exchange(acked_, false)) failures_ = 0;
+                republishAt = Clock::now() + backOff(restCap);
+            }
         }
         if (fresh || subscription_ == nullptr) {
-            // Back on a server: the reading starts again behind the last message handed on.
+            // Back on a server: said at once, then the reading starts again behind the last
+            // message handed on (which may take the API's time to answer).
+            postLink(problem_);
             dropSubscription();
             if (!subscribe()) return Phase::settingUp;
             nextCheck = Clock::now();
         }
-        // A message the stream did not take goes again, from the oldest, after a rest.
-        if (failed && !waitUntil(Clock::now() + backOff(restCap), [this] { return closed_ || !connected_; }))
-            return Phase::closed;
-        if (!failed) failures_ = 0;
-        publishWaiting();
+        if (Clock::now() >= republishAt) publishWaiting();
+        postLink(problem_);
         if (Clock::now() >= nextCheck) {
             StreamState state;
             if (!checkStream(state)) break;
+            postLink(problem_);
             bool quiet = problem_ == StreamProblem::none && storing_ && failedChecks_ == 0 && stalledChecks_ == 0;
             nextCheck = Clock::now() + (quiet ? checkQuietly : checkInTrouble);
         }
-        postLink(problem_);
-        // Awake again for the next check, the moment the oldest message would count as not
-        // stored, or whatever the library or the owner tells.
+        // Awake again for the next check, the end of a rest, the moment the oldest message
+        // would count as not stored, or whatever the library or the owner tells.
         auto until = nextCheck;
+        if (republishAt > Clock::now()) until = std::min(until, republishAt);
         {
             std::lock_guard lock(mutex_);
             if (!outstanding_.empty() && storing_) until = std::min(until, waitingSince_ + notStoredAfter);
         }
         const bool wasStoring = storing_;
         bool going = waitUntil(until, [&] {
-            bool storesAgain = outstanding_.empty() || Clock::now() - waitingSince_ < notStoredAfter;
-            return closed_ || !connected_ || reconnected_ || publishFailed_ ||
-                   (inFlight_ < outstanding_.size() && inFlight_ < maxInFlight) || (!wasStoring && storesAgain);
+            auto now = Clock::now();
+            bool storesAgain = outstanding_.empty() || now - waitingSince_ < notStoredAfter;
+            bool room = now >= republishAt && inFlight_ < outstanding_.size() && inFlight_ < maxInFlight;
+            return closed_ || !connected_ || reconnected_ || publishFailed_ || room || (!wasStoring && storesAgain);
         });
         if (!going) return Phase::closed;
     }
@@ -580,6 +588,7 @@ void NatsStream::onPublished(jsCtx*, natsMsg* msg, jsPubAck* ack, jsPubAckErr* f
                 self->outstanding_.erase(it);
                 if (index < self->inFlight_) --self->inFlight_;
                 self->waitingSince_ = Clock::now();
+                self->acked_ = true;
                 stored = true;
             } else if (failure != nullptr && index < self->inFlight_) {
                 self->publishFailed_ = true;

@@ -110,6 +110,7 @@ private:
     std::deque<StreamMessage> outstanding_;
     std::size_t inFlight_ = 0;
     bool publishFailed_ = false;          // an acknowledgement failed: publish again from the oldest
+    bool acked_ = false;                  // an acknowledgement came since the last failure
     Clock::time_point waitingSince_;      // since the oldest in flight waits, or the last ack came
     bool stopping_ = false;
     bool connected_ = false;
