@@ -10,41 +10,10 @@ binary=${1:?usage: rig.sh QX0Z_BINARY}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 source "$(dirname "$0")/lib/tmux.bash"
 e2e_init
-for tool in rigctld rigctl python3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/bootstrap.sh installs it)"; exit 77; }
-done
+source "$(dirname "$0")/lib/rig.bash"
 e2e_enter_field
-
-rigctld_pid=""
-stop_rigctld() {
-  [ -n "$rigctld_pid" ] || return 0
-  kill "$rigctld_pid" 2>/dev/null || true
-  wait "$rigctld_pid" 2>/dev/null || true
-  rigctld_pid=""
-}
 trap 'stop_rigctld; e2e_cleanup' EXIT
-
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-radio() { rigctl -m 2 -r "127.0.0.1:$port" "$@" >/dev/null; }
-
-# start_rigctld: the dummy radio on $port, once it answers.
-start_rigctld() {
-  rigctld -m 1 -T 127.0.0.1 -t "$port" >>"$E2E_DIR/rigctld.log" 2>&1 &
-  rigctld_pid=$!
-  local deadline=$((${EPOCHREALTIME%.*} + 10))
-  until radio f 2>/dev/null; do
-    kill -0 "$rigctld_pid" 2>/dev/null || { rigctld_pid=""; return 1; }
-    ((${EPOCHREALTIME%.*} < deadline)) || e2e_fail "rigctld on port $port did not answer within 10 s"
-    sleep 0.05
-  done
-}
-
-# Another program may take the free port before rigctld does: then another one.
-for _ in 1 2 3 4 5; do
-  port=$(free_port)
-  start_rigctld && break
-done
-[ -n "$rigctld_pid" ] || e2e_fail "rigctld did not start: $(cat "$E2E_DIR/rigctld.log")"
+rig_init
 
 # tune_and_wait NAME ROW COL TEXT RIGCTL-ARGS...: tunes the radio and waits until the pane
 # shows TEXT at ROW, COL; prints how long the program took to follow.

@@ -4,6 +4,7 @@
 #include <hamlib/rig.h>
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "platform/signal_free_thread.h"
@@ -19,7 +20,25 @@ std::string errorText(int code) {
     return text.empty() ? "error " + std::to_string(code) : text;
 }
 
+struct PollStep {
+    std::chrono::milliseconds unchangedFor;  // from this long unchanged on
+    std::chrono::milliseconds interval;
+};
+// At most four questions a second: the radio and rigctld are shared with other programs.
+constexpr PollStep pollSteps[] = {
+    {std::chrono::milliseconds(0), std::chrono::milliseconds(250)},
+    {std::chrono::milliseconds(2000), std::chrono::milliseconds(1000)},
+    {std::chrono::milliseconds(10000), std::chrono::milliseconds(2500)},
+};
+
 }  // namespace
+
+std::chrono::milliseconds radioPollInterval(std::chrono::milliseconds unchangedFor) {
+    std::chrono::milliseconds interval = pollSteps[0].interval;
+    for (const PollStep& step : pollSteps)
+        if (unchangedFor >= step.unchangedFor) interval = step.interval;
+    return interval;
+}
 
 #if defined(__SANITIZE_ADDRESS__)  // GCC's word for an AddressSanitizer build, then clang's
 #define QX0Z_ADDRESS_SANITIZER
@@ -91,11 +110,15 @@ RadioReading HamlibRadio::read() {
 
 void HamlibRadio::run() {
     using Clock = std::chrono::steady_clock;
+    std::optional<RadioReading> last;
+    Clock::time_point changed = Clock::now();
     for (;;) {
         Clock::time_point started = Clock::now();
         if (!open_) open_ = rig_open(rig_) == RIG_OK;
+        // A lost radio that stays lost counts as unchanged too: it is asked less and less.
+        RadioReading reading{RadioReading::State::lost, 0, ""};
         if (open_) {
-            RadioReading reading = read();
+            reading = read();
             if (reading.state == RadioReading::State::lost) {
                 // The link is gone (rigctld stopped, cable out): it is opened afresh later.
                 rig_close(rig_);
@@ -103,9 +126,13 @@ void HamlibRadio::run() {
             }
             mailbox_.put(reading);
         }
+        if (last != reading) {
+            last = reading;
+            changed = started;
+        }
+        auto unchanged = std::chrono::duration_cast<std::chrono::milliseconds>(started - changed);
         std::unique_lock lock(mutex_);
-        if (stopRequested_.wait_until(lock, started + (open_ ? pollInterval : reopenInterval),
-                                      [this] { return stopping_; }))
+        if (stopRequested_.wait_until(lock, started + radioPollInterval(unchanged), [this] { return stopping_; }))
             return;
     }
 }

@@ -23,13 +23,14 @@ struct RadioOpenError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// How long the polling waits before it asks the radio again, when the radio's answers
+// (or its silence, for a lost one) have stayed the same for `unchangedFor`: four times a
+// second while the operator turns the dial, less and less often while nothing changes,
+// since every question wakes the program's threads and the radio's link.
+std::chrono::milliseconds radioPollInterval(std::chrono::milliseconds unchangedFor);
+
 class HamlibRadio : public Radio {
 public:
-    // At most four readings a second: the radio and rigctld are shared with other programs.
-    static constexpr std::chrono::milliseconds pollInterval{250};
-    // A lost radio is asked to open again this often until it answers.
-    static constexpr std::chrono::milliseconds reopenInterval{1000};
-
     // Opens radio `model` on `device` (a serial port, or host:port for model 2, NET
     // rigctl; empty: the model's default). Throws RadioOpenError when it cannot.
     HamlibRadio(int model, const std::string& device);

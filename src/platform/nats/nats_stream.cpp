@@ -19,11 +19,15 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr int reconnectWaitMs = 250;
 constexpr int connectTimeoutMs = 1000;
-// A link that died without a word (a cable, a Wi-Fi gone) is noticed within two pings.
-constexpr int pingIntervalMs = 2000;
+// A link that died without a word (a cable, a Wi-Fi gone) is noticed within two pings;
+// a QSO logged meanwhile says NOT STORED long before that, from its acknowledgement.
+// Each ping wakes three of the library's threads, so they are few.
+constexpr int pingIntervalMs = 10000;
 constexpr int maxPingsOut = 2;
+// The server's sign of life on the reading, by which the library finds a reading that
+// has stopped; each wakes two of its threads.
+constexpr std::int64_t readingHeartbeatNs = 20LL * 1000 * 1000 * 1000;
 // JetStream's API answers within milliseconds when it can answer at all.
 constexpr int requestWaitMs = 1500;
 constexpr int publishWaitMs = 2000;
@@ -32,9 +36,12 @@ constexpr int publishWaitMs = 2000;
 constexpr std::size_t maxInFlight = 256;
 // Messages unacknowledged this long while a server takes them: the stream does not store.
 constexpr auto notStoredAfter = milliseconds(3000);
-// The stream is looked at this often while all is well, and more often while it is not.
-constexpr auto checkQuietly = milliseconds(5000);
+// The stream is looked at this often while all is well (the count of its servers, and
+// whether the reading keeps up), and more often while it is not: at first every second,
+// then less often the longer the trouble lasts.
+constexpr auto checkQuietly = milliseconds(30000);
 constexpr auto checkInTrouble = milliseconds(1000);
+constexpr int troubleDoublings = 3;
 // Checks in a row with messages on the stream and none arriving before the reading is
 // started again from where it stopped.
 constexpr int stalledChecksBeforeResubscribe = 3;
@@ -97,6 +104,14 @@ void secure(natsOptions* options, const std::vector<std::string>& urls) {
     if (!isAddress(host)) natsOptions_SetExpectedHostname(options, host.c_str());
 }
 
+// The rest `attempts` full rounds over the servers in: as the worker's own back-off.
+std::int64_t reconnectDelay(natsConnection*, int attempts, void*) {
+    thread_local std::minstd_rand jitter{std::random_device{}()};
+    std::int64_t rest = std::min<std::int64_t>(restCap.count(), firstRest.count() << std::clamp(attempts - 1, 0, 16));
+    std::uniform_int_distribution<std::int64_t> half(0, rest / 2);
+    return rest - half(jitter);
+}
+
 // The connection's options: the servers, their timeouts, the callbacks (with `closure`)
 // and TLS. Null when the library has no memory for them.
 natsOptions* connectionOptions(const NatsStreamSettings& settings, natsConnectionHandler disconnected,
@@ -111,7 +126,7 @@ natsOptions* connectionOptions(const NatsStreamSettings& settings, natsConnectio
     natsOptions_SetPingInterval(options, pingIntervalMs);
     natsOptions_SetMaxPingsOut(options, maxPingsOut);
     natsOptions_SetMaxReconnect(options, -1);
-    natsOptions_SetReconnectWait(options, reconnectWaitMs);
+    natsOptions_SetCustomReconnectDelay(options, reconnectDelay, nullptr);
     natsOptions_SetDisconnectedCB(options, disconnected, closure);
     natsOptions_SetReconnectedCB(options, reconnected, closure);
     natsOptions_SetClosedCB(options, closed, closure);
@@ -346,6 +361,7 @@ bool NatsStream::subscribe() {
     jsSubOptions_Init(&options);
     options.Stream = settings_.streamName.c_str();
     options.Ordered = true;
+    options.Config.Heartbeat = readingHeartbeatNs;
     if (resumeAt > 1) {
         options.Config.DeliverPolicy = js_DeliverByStartSequence;
         options.Config.OptStartSeq = resumeAt;
@@ -500,7 +516,9 @@ NatsStream::Phase NatsStream::read() {
             if (!checkStream(state)) break;
             postLink(problem_);
             bool quiet = problem_ == StreamProblem::none && storing_ && failedChecks_ == 0 && stalledChecks_ == 0;
-            nextCheck = Clock::now() + (quiet ? checkQuietly : checkInTrouble);
+            troubledChecks_ = quiet ? 0 : troubledChecks_ + 1;
+            auto inTrouble = checkInTrouble * (1 << std::min(troubledChecks_ - 1, troubleDoublings));
+            nextCheck = Clock::now() + (quiet ? checkQuietly : inTrouble);
         }
         // Awake again for the next check, the end of a rest, the moment the oldest message
         // would count as not stored, or whatever the library or the owner tells.

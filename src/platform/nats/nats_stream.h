@@ -130,6 +130,7 @@ private:
     int failures_ = 0;  // failures in a row, for the back-off
     int failedChecks_ = 0;
     int stalledChecks_ = 0;
+    int troubledChecks_ = 0;  // checks in a row that found something wrong
     std::uint64_t checkedSequence_ = 0;
     StreamNews lastLink_;
     bool linkTold_ = false;
