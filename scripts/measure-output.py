@@ -8,89 +8,12 @@ Usage: scripts/measure-output.py [--term TERM] [--verbose] [QX0Z_BINARY] [OPTION
 (default build/qx0z --audio=none, TERM xterm-256color)
 """
 import argparse
-import fcntl
 import os
-import select
-import signal
-import struct
-import subprocess
 import sys
 import tempfile
-import termios
-import time
 
-QUIET_SECONDS = 0.2  # no output for this long after the program went back to waiting
-DEADLINE_SECONDS = 20
-POLL_SYSCALLS = {7, 271}  # poll and ppoll on x86-64
-if os.uname().machine in ("aarch64", "arm64"):
-    POLL_SYSCALLS = {73}  # ppoll
-
-
-class PtyProgram:
-    def __init__(self, command, term, folder):
-        self.master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 40, 0, 0))
-
-        def child_setup():
-            os.setsid()
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-        env = dict(os.environ, TERM=term)
-        self.process = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=slave, env=env,
-                                        cwd=folder, preexec_fn=child_setup)
-        os.close(slave)
-        self.output = bytearray()
-
-    def read_for(self, seconds):
-        """Reads whatever comes within `seconds`; returns how many bytes came."""
-        end = time.monotonic() + seconds
-        got = 0
-        while True:
-            left = end - time.monotonic()
-            if left <= 0:
-                return got
-            ready, _, _ = select.select([self.master], [], [], left)
-            if ready:
-                chunk = os.read(self.master, 65536)
-                if not chunk:
-                    raise RuntimeError("the program closed its terminal")
-                self.output += chunk
-                got += len(chunk)
-
-    def waits_for_input(self):
-        try:
-            with open(f"/proc/{self.process.pid}/syscall") as f:
-                return int(f.read().split()[0]) in POLL_SYSCALLS
-        except (ValueError, IndexError):
-            return False  # "running"
-
-    def settle(self):
-        """Until the program waits for a key and has written nothing for QUIET_SECONDS."""
-        end = time.monotonic() + DEADLINE_SECONDS
-        while time.monotonic() < end:
-            if self.read_for(QUIET_SECONDS) == 0 and self.waits_for_input():
-                return
-        raise RuntimeError("the program did not settle")
-
-    def wait_for(self, text):
-        end = time.monotonic() + DEADLINE_SECONDS
-        while text not in self.output:
-            if time.monotonic() > end:
-                raise RuntimeError(f"{text!r} did not come")
-            self.read_for(0.05)
-        self.settle()
-
-    def bytes_for(self, keys):
-        """The bytes written from sending `keys` until the program has settled."""
-        start = len(self.output)
-        os.write(self.master, keys)
-        self.settle()
-        return bytes(self.output[start:])
-
-    def close(self):
-        self.process.send_signal(signal.SIGKILL)
-        self.process.wait()
-        os.close(self.master)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pty_program import PtyProgram  # noqa: E402
 
 
 def main():

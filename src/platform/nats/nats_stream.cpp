@@ -122,6 +122,9 @@ natsOptions* connectionOptions(const NatsStreamSettings& settings, natsConnectio
     for (const std::string& url : settings.urls) urls.push_back(url.c_str());
     natsOptions_SetServers(options, urls.data(), static_cast<int>(urls.size()));
     natsOptions_SetName(options, settings.clientName.c_str());
+    // What is published goes out on the caller's thread, not the library's flusher's: one
+    // wake-up less on the way of every QSO, and on every ping.
+    natsOptions_SetSendAsap(options, true);
     natsOptions_SetTimeout(options, connectTimeoutMs);
     natsOptions_SetPingInterval(options, pingIntervalMs);
     natsOptions_SetMaxPingsOut(options, maxPingsOut);
@@ -166,13 +169,33 @@ NatsStream::~NatsStream() {
 
 void NatsStream::closeLibrary() { nats_CloseAndWait(2000); }
 
+// A message with nothing before it to publish goes to the library at once, on the
+// owner's thread: the worker's turn would cost a wake-up on the way of every QSO.
 void NatsStream::send(StreamMessage message) {
+    std::lock_guard publishing(publishing_);
+    bool now = false;
     {
         std::lock_guard lock(mutex_);
         if (outstanding_.empty()) waitingSince_ = Clock::now();
-        outstanding_.push_back(std::move(message));
+        outstanding_.push_back(message);
+        now = canPublish_ && connected_ && !publishFailed_ && inFlight_ + 1 == outstanding_.size() &&
+              inFlight_ < maxInFlight;
+        if (now) ++inFlight_;
+    }
+    if (now && !publish(message)) {
+        std::lock_guard lock(mutex_);
+        publishFailed_ = true;
     }
     changed_.notify_all();
+}
+
+bool NatsStream::publish(const StreamMessage& message) {
+    jsPubOptions options;
+    jsPubOptions_Init(&options);
+    options.MsgId = message.id.c_str();
+    options.MaxWait = publishWaitMs;
+    return js_PublishAsync(jetStream_, message.subject.c_str(), message.payload.data(),
+                           static_cast<int>(message.payload.size()), &options) == NATS_OK;
 }
 
 std::vector<StreamNews> NatsStream::takeNews() {
@@ -340,9 +363,11 @@ NatsStream::Phase NatsStream::setUp() {
     }
     failures_ = 0;
     {
+        std::lock_guard publishing(publishing_);
         std::lock_guard lock(mutex_);
         waitingSince_ = Clock::now();
         inFlight_ = 0;
+        canPublish_ = true;
     }
     postLink(StreamProblem::none);
     return Phase::reading;
@@ -404,6 +429,10 @@ void NatsStream::dropSubscription() {
 // The connection's memory goes only once the library has called back its closing, its
 // last callback for it.
 void NatsStream::dropConnection() {
+    {
+        std::lock_guard publishing(publishing_);
+        canPublish_ = false;
+    }
     dropSubscription();
     if (jetStream_ != nullptr) jsCtx_Destroy(jetStream_);
     jetStream_ = nullptr;
@@ -423,6 +452,7 @@ void NatsStream::dropConnection() {
 }
 
 bool NatsStream::publishWaiting() {
+    std::lock_guard publishing(publishing_);
     for (;;) {
         StreamMessage message;
         {
@@ -431,13 +461,7 @@ bool NatsStream::publishWaiting() {
                 return true;
             message = outstanding_[inFlight_++];
         }
-        jsPubOptions options;
-        jsPubOptions_Init(&options);
-        options.MsgId = message.id.c_str();
-        options.MaxWait = publishWaitMs;
-        natsStatus s = js_PublishAsync(jetStream_, message.subject.c_str(), message.payload.data(),
-                                       static_cast<int>(message.payload.size()), &options);
-        if (s != NATS_OK) {
+        if (!publish(message)) {
             std::lock_guard lock(mutex_);
             publishFailed_ = true;
             return false;

@@ -76,6 +76,8 @@ private:
     void dropConnection();
     // Hands the messages waiting to the library, up to the bound on what is in flight.
     bool publishWaiting();
+    // Hands `message` to the library; false when it would not take it. Under publishing_.
+    bool publish(const StreamMessage& message);
     bool checkStream(StreamState& state);
     // Asks for the stream's state; false when it cannot be had now.
     bool streamInfo(StreamState& state, StreamProblem& problem);
@@ -99,6 +101,12 @@ private:
 
     const NatsStreamSettings settings_;
     const std::function<void()> wake_;
+
+    // Held by whoever hands a message to the library (the owner's thread in send(), the
+    // worker), and by the worker while it makes or drops the connection: never taken by a
+    // callback, since a publish may wait for the library's threads.
+    std::mutex publishing_;
+    bool canPublish_ = false;  // under publishing_: the connection and the stream are set up
 
     // Shared with the library's threads and the owner, under the lock.
     std::mutex mutex_;
