@@ -31,13 +31,14 @@ public:
         h.setTime("14:30:00");
     }
 
-    // The start as the program's, over the stream's messages `onStream` read before it
-    // (the own log that they hold adopted), then `first` once the state is in place.
+    // The start as the program's on a stream holding `onStream`: the own log that they
+    // hold adopted, the rest taken at the program's wakes; then `first` once the state is
+    // in place.
     void start(Next first = Next::logScreen, const std::vector<StreamNews>& onStream = {}) {
         std::vector<ClubMessage> own;
         for (const StreamNews& n : onStream) {
-            session.hear(n);
-            if (auto m = decodeClubMessage(n.subject, n.payload)) own.push_back(*m);
+            stream.tell(n);
+            if (auto m = decodeClubMessage(n.subject, n.payload); m && m->station == stationName()) own.push_back(*m);
         }
         takenOver = stationFromStream(own, stationName());
         outbox.noteGiven(takenOver->lastSerial);

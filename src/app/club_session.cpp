@@ -255,11 +255,6 @@ void ClubSession::replay(System&, const journal::Entry& entry) {
     restored_ = true;
 }
 
-void ClubSession::hear(const StreamNews& news) {
-    std::string unused;
-    take(news, unused);
-}
-
 void ClubSession::take(const StreamNews& news, std::string& storedEntries) {
     switch (news.kind) {
     case StreamNews::Kind::message:

@@ -59,10 +59,6 @@ public:
     // minute. Messages stored since this session began tell it by themselves.
     void heardElsewhere(std::int64_t storedAt) { heardElsewhereAt_ = std::max(heardElsewhereAt_, storedAt); }
 
-    // One piece of the stream's news, taken before there is a System (the start-up's
-    // reading of the stream): messages go to the index, the link is kept.
-    void hear(const StreamNews& news);
-
     const ClubIndex& index() const { return index_; }
     const ClubLink& link() const { return link_; }
 

@@ -78,21 +78,19 @@ ClubStart::~ClubStart() {
 
 int ClubStart::prepare(bool journalKnowsTheClub, bool takeover, std::FILE* out, std::FILE* err) {
     if (journalKnowsTheClub) return 0;
-    // Only the station's own messages are kept aside; the others go to the index at once.
+    // The station's own messages alone: the others come to the index in the background,
+    // while the first screens are shown.
+    SubjectReading reading = stream_->readSubject(clubSubject(station_), std::chrono::milliseconds(streamReadingLimitMs),
+                                                  [err] { tellSlow(err); });
+    if (reading.problem == StreamProblem::noJetStream) tellNoJetStream(err);
     std::vector<ClubMessage> own;
     std::int64_t newestOwn = 0;
-    StreamReading reading = readStreamToEnd(
-        *stream_, std::chrono::milliseconds(streamReadingLimitMs),
-        [&](StreamNews& news) {
-            session_.hear(news);
-            if (news.kind != StreamNews::Kind::message) return;
-            auto m = decodeClubMessage(news.subject, news.payload);
-            if (!m || m->station != station_) return;
-            newestOwn = std::max(newestOwn, news.storedAt);
-            own.push_back(std::move(*m));
-        },
-        [err] { tellSlow(err); });
-    if (reading.problem == StreamProblem::noJetStream) tellNoJetStream(err);
+    for (const StreamNews& news : reading.messages) {
+        auto m = decodeClubMessage(news.subject, news.payload);
+        if (!m || m->station != station_) continue;
+        newestOwn = std::max(newestOwn, news.storedAt);
+        own.push_back(std::move(*m));
+    }
     // Read before this program said anything, every message of the name comes from another.
     if (auto ago = nameHeardAgo(newestOwn, nowNs())) {
         if (!takeover) {
@@ -102,7 +100,7 @@ int ClubStart::prepare(bool journalKnowsTheClub, bool takeover, std::FILE* out, 
         std::fprintf(out, "%s\n", takeoverNotice(station_, *ago).c_str());
         session_.heardElsewhere(newestOwn);
     }
-    // Only the whole stream tells the station's own log: without it the station starts
+    // Only the whole of them tells the station's own log: without it the station starts
     // empty, as a new one, and the stream's QSOs of its name count as the club's.
     if (reading.complete) {
         takenOver_ = stationFromStream(own, station_);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ struct StreamNews {
     std::uint64_t lastSequence = 0;
 };
 
+// The messages of one subject read to the last one the stream held of it.
+struct SubjectReading {
+    bool complete = false;  // every one of them arrived
+    // The way to the stream as last told (see StreamNews' link), when it is incomplete.
+    bool connected = false;
+    StreamProblem problem = StreamProblem::none;
+    std::vector<StreamNews> messages;  // oldest first
+};
+
 class SharedStream {
 public:
     virtual ~SharedStream() = default;
@@ -57,6 +67,11 @@ public:
     virtual std::vector<StreamNews> takeNews() = 0;
     // Blocks until there is news to take or `until` has come; whether there is.
     virtual bool waitForNews(std::chrono::steady_clock::time_point until) = 0;
+    // Reads the messages of `subject` alone to their end, beside the news, within `limit`
+    // (a stream still being set up waited for); `slow`, when given, is called once if that
+    // takes more than a second. They come again among the news, in their place.
+    virtual SubjectReading readSubject(const std::string& subject, std::chrono::milliseconds limit,
+                                       const std::function<void()>& slow = {}) = 0;
 };
 
 }  // namespace qx0z

@@ -137,7 +137,9 @@ void waitForKey(System& sys) {
 double secondsToNext(double now, double period) { return (std::floor(now / period) + 1) * period - now; }
 
 // One sleep to the end, and another short one when a signal or rounding ended it early.
+// The listeners are let in first: the club's index fills while the about screen slides in.
 void pauseShort(System& sys) {
+    for (std::size_t i = 0; i < sys.listeners.size(); ++i) sys.listeners[i]->woken(sys);
     Clock& clock = sys.platform.clock;
     double start = clock.secondsSinceMidnight();
     for (;;) {

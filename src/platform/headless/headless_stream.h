@@ -22,6 +22,23 @@ public:
         std::lock_guard lock(mutex_);
         return std::exchange(news_, {});
     }
+    // The messages of `subject` among the news told so far; complete once a link with the
+    // stream reached has been told.
+    SubjectReading readSubject(const std::string& subject, std::chrono::milliseconds,
+                               const std::function<void()>& = {}) override {
+        std::lock_guard lock(mutex_);
+        SubjectReading reading;
+        for (const StreamNews& n : news_) {
+            if (n.kind == StreamNews::Kind::link) {
+                reading.connected = n.connected;
+                reading.problem = n.problem;
+                reading.complete = reading.complete || (n.connected && n.problem == StreamProblem::none);
+            } else if (n.kind == StreamNews::Kind::message && n.subject == subject) {
+                reading.messages.push_back(n);
+            }
+        }
+        return reading;
+    }
     bool waitForNews(std::chrono::steady_clock::time_point until) override {
         std::unique_lock lock(mutex_);
         return arrived_.wait_until(lock, until, [this] { return !news_.empty(); });

@@ -211,6 +211,7 @@ bool NatsStream::waitForNews(std::chrono::steady_clock::time_point until) {
 void NatsStream::post(StreamNews news) {
     {
         std::lock_guard lock(mutex_);
+        if (news.kind == StreamNews::Kind::link) link_ = news;
         news_.push_back(std::move(news));
     }
     newsArrived_.notify_all();
@@ -236,6 +237,85 @@ void NatsStream::postLink(StreamProblem problem) {
     linkTold_ = true;
     lastLink_ = news;
     post(std::move(news));
+}
+
+namespace {
+
+// Problems that waiting does not mend.
+bool refuses(StreamProblem problem) {
+    return problem == StreamProblem::noServer || problem == StreamProblem::notAuthorized ||
+           problem == StreamProblem::tlsFailed || problem == StreamProblem::noJetStream;
+}
+
+std::int64_t millisecondsTo(std::chrono::steady_clock::time_point until) {
+    auto left = std::chrono::duration_cast<milliseconds>(until - std::chrono::steady_clock::now()).count();
+    return std::max<std::int64_t>(1, left);
+}
+
+}  // namespace
+
+// A consumer of the subject alone, on the owner's thread, once the worker has the stream
+// set up: the newest message of the subject says where its end is.
+SubjectReading NatsStream::readSubject(const std::string& subject, milliseconds limit,
+                                       const std::function<void()>& slow) {
+    SubjectReading reading;
+    const auto start = Clock::now(), deadline = start + limit;
+    {
+        std::unique_lock lock(mutex_);
+        for (bool toldSlow = !slow;;) {
+            auto ready = [this] { return canPublish_ || (linkTold_ && !link_.connected && refuses(link_.problem)) ||
+                                         link_.problem == StreamProblem::noJetStream; };
+            auto until = toldSlow ? deadline : std::min(deadline, start + milliseconds(1000));
+            if (newsArrived_.wait_until(lock, until, ready) || Clock::now() >= deadline) break;
+            toldSlow = true;
+            lock.unlock();
+            slow();
+            lock.lock();
+        }
+        reading.connected = link_.connected;
+        reading.problem = link_.problem;
+    }
+    std::lock_guard publishing(publishing_);
+    if (!canPublish_) return reading;
+    jsOptions options;
+    jsOptions_Init(&options);
+    options.Wait = requestWaitMs;
+    natsMsg* newest = nullptr;
+    jsErrCode error = static_cast<jsErrCode>(0);
+    natsStatus s = js_GetLastMsg(&newest, jetStream_, settings_.streamName.c_str(), subject.c_str(), &options, &error);
+    if (s != NATS_OK) {
+        reading.complete = s == NATS_NOT_FOUND || error == JSNoMessageFoundErr;
+        return reading;
+    }
+    std::uint64_t last = natsMsg_GetSequence(newest);
+    natsMsg_Destroy(newest);
+    jsSubOptions subOptions;
+    jsSubOptions_Init(&subOptions);
+    subOptions.Stream = settings_.streamName.c_str();
+    subOptions.Ordered = true;
+    natsSubscription* subscription = nullptr;
+    if (js_SubscribeSync(&subscription, jetStream_, subject.c_str(), &options, &subOptions, &error) != NATS_OK)
+        return reading;
+    for (std::uint64_t seen = 0; seen < last && Clock::now() < deadline;) {
+        natsMsg* msg = nullptr;
+        if (natsSubscription_NextMsg(&msg, subscription, millisecondsTo(deadline)) != NATS_OK) break;
+        jsMsgMetaData* meta = nullptr;
+        if (natsMsg_GetMetaData(&meta, msg) == NATS_OK) {
+            StreamNews news;
+            news.sequence = meta->Sequence.Stream;
+            news.subject = natsMsg_GetSubject(msg);
+            news.payload.assign(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
+            news.storedAt = meta->Timestamp;
+            jsMsgMetaData_Destroy(meta);
+            seen = std::max(seen, news.sequence);
+            reading.messages.push_back(std::move(news));
+        }
+        natsMsg_Destroy(msg);
+        reading.complete = seen >= last;
+    }
+    natsSubscription_Unsubscribe(subscription);
+    natsSubscription_Destroy(subscription);
+    return reading;
 }
 
 template <class Wanted>
@@ -431,6 +511,7 @@ void NatsStream::dropSubscription() {
 void NatsStream::dropConnection() {
     {
         std::lock_guard publishing(publishing_);
+        std::lock_guard lock(mutex_);
         canPublish_ = false;
     }
     dropSubscription();

@@ -46,6 +46,8 @@ public:
     void send(StreamMessage message) override;
     std::vector<StreamNews> takeNews() override;
     bool waitForNews(std::chrono::steady_clock::time_point until) override;
+    SubjectReading readSubject(const std::string& subject, std::chrono::milliseconds limit,
+                               const std::function<void()>& slow = {}) override;
 
     // The client library's own threads and memory, released once at the end of the
     // process, after every NatsStream is gone.
@@ -106,13 +108,16 @@ private:
     // worker), and by the worker while it makes or drops the connection: never taken by a
     // callback, since a publish may wait for the library's threads.
     std::mutex publishing_;
-    bool canPublish_ = false;  // under publishing_: the connection and the stream are set up
+    // The connection and the stream are set up; changed under both locks, so read under
+    // either.
+    bool canPublish_ = false;
 
     // Shared with the library's threads and the owner, under the lock.
     std::mutex mutex_;
     std::condition_variable changed_;      // for the worker
     std::condition_variable newsArrived_;  // for waitForNews
     std::vector<StreamNews> news_;
+    StreamNews link_;  // the last link told
     // Every message given to send() and not yet acknowledged, oldest first; the first
     // `inFlight_` of them are with the library on this connection.
     std::deque<StreamMessage> outstanding_;
