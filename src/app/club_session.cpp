@@ -9,6 +9,7 @@
 #include "log/club_worked.h"
 #include "log/entry_summary.h"
 #include "platform/cp437.h"
+#include "platform/free_memory.h"
 #include "ui/state_changes.h"
 #include "ui/status_line.h"
 
@@ -28,6 +29,9 @@ constexpr ProblemText problemTexts[] = {
 };
 
 constexpr std::string_view separator = "·"_cp;
+// So many news taken at once (a stream read to its end, another station's log loaded) that
+// the memory they took is worth handing back once they are in the index.
+constexpr std::size_t newsBurst = 1000;
 
 std::optional<std::uint64_t> number(std::string_view text) {
     std::uint64_t value = 0;
@@ -282,8 +286,13 @@ void ClubSession::take(const StreamNews& news, std::string& storedEntries) {
 
 void ClubSession::woken(System& sys) {
     std::string storedEntries;
-    for (const StreamNews& news : stream_.takeNews()) take(news, storedEntries);
+    std::vector<StreamNews> news = stream_.takeNews();
+    for (const StreamNews& n : news) take(n, storedEntries);
     appendJournalLater(sys, storedEntries);
+    if (news.size() >= newsBurst) {
+        news = {};
+        giveBackFreedMemory();
+    }
     showStatus(sys);
 }
 
