@@ -20,7 +20,8 @@ constexpr int clubQsos = 30000;
 constexpr int fullOwnLog = 9997;
 constexpr std::string_view presentCall = "W1AW";
 
-// The stream's messages of twenty stations, W1AW among them on four band/modes.
+// The stream's messages of twenty stations, each QSO with another call but W1AW, which is
+// among them on four band/modes.
 std::vector<EncodedClubMessage> clubMessages() {
     std::mt19937 rng(15);
     std::vector<EncodedClubMessage> out;
@@ -29,7 +30,7 @@ std::vector<EncodedClubMessage> clubMessages() {
         m.station = "S" + std::to_string(i % 20);
         m.serial = static_cast<std::uint64_t>(i);
         m.code = static_cast<char>('A' + rng() % 16);
-        m.call = i % 7500 == 0 ? std::string(presentCall) : randomCall(rng);
+        m.call = i % 7500 == 0 ? std::string(presentCall) : distinctCall(i);
         m.hhmm = "1407";
         out.push_back(encodeClubMessage(m));
     }

@@ -15,6 +15,7 @@
 #include "log/club_index.h"
 #include "log/club_message.h"
 #include "platform/nats/nats_stream.h"
+#include "random_call.h"
 
 namespace qx0z {
 namespace {
@@ -82,7 +83,7 @@ int run(const std::string& url, int latencyQsos, int catchUpQsos) {
         for (int i = 0; i < latencyQsos; ++i) {
             int before = b.index.qsoCount();
             auto start = Clock::now();
-            a.stream.send(qso("LATA", serialBase + static_cast<std::uint64_t>(i), "K" + std::to_string(i % 10) + "LAT"));
+            a.stream.send(qso("LATA", serialBase + static_cast<std::uint64_t>(i), distinctCall(i)));
             if (!b.takeUntil([&] { return b.index.qsoCount() > before; }, 5.0)) {
                 std::fprintf(stderr, "club-measure: QSO %d did not arrive within 5 s\n", i);
                 return 1;
@@ -97,7 +98,7 @@ int run(const std::string& url, int latencyQsos, int catchUpQsos) {
         Station filler(url, "FILL");
         auto start = Clock::now();
         for (int i = 0; i < catchUpQsos; ++i)
-            filler.stream.send(qso("FILL", serialBase + static_cast<std::uint64_t>(i), "W" + std::to_string(i % 10) + "FIL"));
+            filler.stream.send(qso("FILL", serialBase + static_cast<std::uint64_t>(i), distinctCall(latencyQsos + i)));
         if (!filler.takeUntil([&] { return filler.acknowledged >= catchUpQsos; }, 120.0)) {
             std::fprintf(stderr, "club-measure: the stream did not take the %d QSOs\n", catchUpQsos);
             return 1;

@@ -21,4 +21,15 @@ inline std::string randomCall(std::mt19937& rng) {
     return call;
 }
 
+// The `i`-th of 175,760 different calls of the shape the LOG screen takes ("W3ABC"): a
+// letter of the US blocks, a digit, three letters.
+inline std::string distinctCall(int i) {
+    constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", blocks = "AKNW";
+    std::string call(1, blocks[static_cast<std::size_t>(i) % 4]);
+    call += static_cast<char>('0' + (i / 4) % 10);
+    int rest = i / 40;
+    for (int k = 0; k < 3; ++k, rest /= 26) call += letters[static_cast<std::size_t>(rest % 26)];
+    return call;
+}
+
 }  // namespace qx0z

@@ -7,6 +7,7 @@ the run.
   start     a station started in a new folder on the stream as it is: from its start to
             its first output, and until its status line counts TOTAL QSOs; its resident
             and anonymous memory then, beside a station's on an empty stream (EMPTY_URL)
+            and the program's without --club
   latency   a QSO logged at one station until the other's screen shows it: from the
             logging Enter at A to the first output of B, which draws only its status line
   enter     Enter to READY, logging a QSO, with --club and without
@@ -101,8 +102,9 @@ class Station:
 
 
 def calls(prefix, count):
-    """Distinct calls of the LOG screen's form: PREFIX, a digit, three letters; from a
-    random place, so that a run after another on the same stream meets no dupe."""
+    """Distinct calls of the LOG screen's form: PREFIX (two letters, which the benchmarks'
+    calls never have), a digit, three letters; from a random place, so that a run after
+    another on the same stream meets no dupe."""
     out = []
     start = random.randrange(26 ** 3 * 10)
     for i in range(start, start + count):
@@ -112,6 +114,11 @@ def calls(prefix, count):
 
 
 def step_start(args, root):
+    plain = Station(args.binary, None, name("P"), root)
+    plain.to_main_menu()
+    rss_plain, anon_plain = memory_mb(plain.program.process.pid)
+    plain.close()
+    print(f"memory at the MAIN MENU without --club: VmRSS {rss_plain:.1f} MB, RssAnon {anon_plain:.1f} MB")
     empty = None
     if args.empty_url:
         empty = Station(args.binary, args.empty_url, name("E"), root)
@@ -142,7 +149,7 @@ def step_latency(args, root):
     b.to_log_screen()
     b.program.wait_on_screen(name("PB") + "·1 SRV", row=25)
     samples = []
-    for call in calls("K", args.samples):
+    for call in calls("KZ", args.samples):
         a.type_call(call)
         b.program.settle()
         a.program.press(ENTER)
@@ -163,7 +170,7 @@ def step_enter(args, root):
         station = Station(args.binary, url, station_name, root)
         station.to_log_screen()
         samples = []
-        for call in calls("W", args.samples):
+        for call in calls("WZ", args.samples):
             station.type_call(call)
             pressed = time.monotonic()
             station.program.press(ENTER)
@@ -184,7 +191,7 @@ def step_fullload(args, root):
     p.settle()
     for ch in b"FULL":
         p.press(bytes([ch]))
-    p.wait_on_screen("FULL", row=14)
+    p.wait_on_screen("FILENAME: FULL")
     p.press(ENTER)
     p.wait_on_screen("WILL BE LOST")
     p.settle()

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Measures the club's stream on a nats-server of its own (loopback, a temporary folder):
-# the time a QSO sent at one station takes to reach another station's dupe check (50th
-# and 99th percentile), and the time a station starting on a stream of 30,000 QSOs takes
-# to have them all: once for the stream client and the index alone, once for the real
-# program in tmux, from its start to its status line counting them. The program's about
-# screen takes no key for its first seconds; the stream is read meanwhile, so the figure
-# that matters is how long after the first key could be typed the count stands.
-# Last, two programs in tmux: a QSO logged at one until the other's status line counts it.
-# Usage: scripts/measure-club.sh [LATENCY_QSOS] [CATCH_UP_QSOS]
+# Measures the club on nats-servers of its own (loopback, temporary folders):
+#  - the stream client alone: a QSO sent at one station until another's worked index has
+#    it (50th and 99th percentile), and a station starting on a stream of CATCH_UP_QSOS
+#    until all of them are in its index (bench/club_measure.cpp);
+#  - the real program on pseudo-terminals (scripts/measure-club-pty.py): started in a new
+#    folder on that stream, to its first screen and until it counts them all, with its
+#    memory beside a station's on an empty stream; a QSO logged at one program until the
+#    other's screen shows it; Enter to READY with --club and without; a full log loaded
+#    at a club station;
+#  - the program idle with --club, on the MAIN MENU and the LOG screen (scripts/measure-idle.sh).
+# Usage: scripts/measure-club.sh [LATENCY_QSOS] [CATCH_UP_QSOS] [PROGRAM_SAMPLES]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 latency_qsos=${1:-500}
 catch_up_qsos=${2:-30000}
+samples=${3:-200}
 measure=$here/build/bench/qx0z_club_measure
 binary=$here/build/qx0z
 [ -x "$measure" ] && [ -x "$binary" ] || { echo "measure-club: build first (scripts/build.sh)" >&2; exit 1; }
@@ -21,56 +24,21 @@ club_init "$binary"
 port=$(nats_free_port)
 nats_start measure "$port"
 url="nats://127.0.0.1:$port"
+empty_port=$(nats_free_port)
+nats_start empty "$empty_port"
+
+echo "== the stream client alone"
 "$measure" "$url" "$latency_qsos" "$catch_up_qsos"
-
 total=$((latency_qsos + catch_up_qsos))
-mkdir -p "$E2E_DIR/station"
-start=$EPOCHREALTIME
-e2e_run station 40 25 tmux-256color bash -c 'cd "$0" && exec "$@"' "$E2E_DIR/station" \
-  "$binary" --audio=none "--club=$url" --station=NEW
-deadline=$((${start%.*} + 30))
-keys_taken="" counted=""
-until [ -n "$counted" ]; do
-  screen=$(e2e_screen station)
-  [ -n "$keys_taken" ] || [[ $screen != *"Strike ANY key"* ]] || keys_taken=$EPOCHREALTIME
-  [[ $screen != *"·$total QSO"* ]] || counted=$EPOCHREALTIME
-  ((${EPOCHREALTIME%.*} < deadline)) || { e2e_dump station; echo "measure-club: the program did not count $total QSOs" >&2; exit 1; }
-  sleep 0.01
-done
-[ -n "$keys_taken" ] || keys_taken=$counted
-python3 - "$start" "$keys_taken" "$counted" "$total" <<'EOF'
-import sys
-start, keys, counted, total = float(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
-print(f"the program, started on {total} QSOs: keys taken after {(keys - start) * 1000:.0f} ms,"
-      f" all counted on its status line after {(counted - start) * 1000:.0f} ms"
-      f" ({(counted - keys) * 1000:+.0f} ms from the first key it could take)")
-EOF
 
-# The whole way, program to program: station A logs a QSO (its Enter sent through tmux),
-# station B's status line counts it. Each figure includes a tmux round trip and the 10 ms
-# between looks at B's pane, so it errs on the slow side.
-club_station LATA "$url"
-club_station LATB "$url"
-club_wait_status LATB "·$total QSO"
-samples=()
-for i in $(seq 1 20); do
-  call="K1Z$(printf '%s' {A..Z} | cut -c"$i")"
-  e2e_keys LATA "$call"
-  e2e_wait_for LATA "CALL│$call "
-  e2e_keys LATA Enter
-  e2e_wait_for LATA "OK TO QSO"
-  want="·$((total + i)) QSO"
-  sent=$EPOCHREALTIME
-  e2e_keys LATA Enter
-  deadline=$((${EPOCHREALTIME%.*} + 5))
-  until [[ $(e2e_text_at LATB 25 1 40) == *"$want"* ]]; do
-    ((${EPOCHREALTIME%.*} < deadline)) || { e2e_dump LATB; echo "measure-club: B did not count QSO $i" >&2; exit 1; }
-    sleep 0.01
-  done
-  samples+=("$sent $EPOCHREALTIME")
-  e2e_wait_for LATA "R E A D Y"
-done
-printf '%s\n' "${samples[@]}" | python3 -c '
-import sys
-ms = sorted((float(b) - float(a)) * 1000 for a, b in (line.split() for line in sys.stdin))
-print(f"program to program over {len(ms)} QSOs: p50 {ms[len(ms) // 2]:.0f} ms, max {ms[-1]:.0f} ms")'
+echo "== the program on a pseudo-terminal"
+pty="$here/scripts/measure-club-pty.py"
+python3 "$pty" "$binary" "$url" start --total "$total" --empty-url "nats://127.0.0.1:$empty_port"
+python3 "$pty" "$binary" "$url" latency --samples "$samples"
+python3 "$pty" "$binary" "$url" enter --samples "$samples"
+python3 "$here/scripts/make-full-log.py" --qsos 9997 "$E2E_DIR/FULL.FDD" >/dev/null
+python3 "$pty" "$binary" "nats://127.0.0.1:$empty_port" fullload --full-log "$E2E_DIR/FULL.FDD"
+
+echo "== idle with --club"
+bash "$here/scripts/measure-idle.sh" --screens=menu,log --settle=20 "$binary" 20 --audio=none "--club=$url" \
+  "--station=I$((RANDOM % 10000))" | grep "^idle"

@@ -6,13 +6,21 @@
 # MENU, PARAMETERS (its clock runs), the LIST OF LOG FILES (LOAD FILE, F3), the LOG
 # screen with a full log loaded (9,997 QSOs from scripts/make-full-log.py) and SELECT
 # BAND/MODE with its blinking cursor. --screens picks some of menu, params, list, log,
-# bandmode (default all). Options for the program follow (default --audio=none; "--"
-# for none at all).
-# Usage: scripts/measure-idle.sh [--screens=LIST] [QX0Z_BINARY] [SECONDS] [OPTION...]
+# bandmode (default all). --settle waits that many seconds on each screen before its
+# measurement begins: for a device that rests only once nothing has changed for a while
+# (the radio), or a club that is still sharing the loaded log. Options for the program
+# follow (default --audio=none; "--" for none at all).
+# Usage: scripts/measure-idle.sh [--screens=LIST] [--settle=SECONDS] [QX0Z_BINARY] [SECONDS] [OPTION...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 screens=menu,params,list,log,bandmode
-case ${1:-} in --screens=*) screens=${1#--screens=}; shift ;; esac
+settle=0
+for _ in 1 2; do
+  case ${1:-} in
+  --screens=*) screens=${1#--screens=}; shift ;;
+  --settle=*) settle=${1#--settle=}; shift ;;
+  esac
+done
 binary=$(realpath "${1:-$here/build/qx0z}")
 seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
@@ -43,6 +51,7 @@ max_wakeups=5
 measure() {
   [[ ",$screens," == *",$1,"* ]] || return 0
   local ns0 sw0 ns1 sw1 wall0 wall1
+  sleep "$settle"
   read -r ns0 sw0 < <(cpu_and_switches "$pid")
   wall0=$EPOCHREALTIME
   sleep "$seconds"

@@ -3,7 +3,9 @@
 # loopback port): the time from a retune by rigctl until row 25 shows the new reading,
 # over RETUNES retunes (default 20), as median and largest; how often the program asks
 # the radio (get_freq requests rigctld logged over 10 s); and the program's CPU on the
-# LOG screen while it follows, through scripts/measure-idle.sh.
+# LOG screen while it follows, through scripts/measure-idle.sh, once the radio has been
+# still for a while, alone and with --club on a nats-server of the script's own; and the
+# program's resident and anonymous memory on the LOG screen with the radio.
 # Usage: scripts/measure-rig.sh [QX0Z_BINARY] [RETUNES]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,8 +13,9 @@ binary=$(realpath "${1:-$here/build/qx0z}")
 retunes=${2:-20}
 source "$here/scripts/lib-measure.bash"
 measure_setup 0 --audio=none
+source "$here/tests/e2e/lib/nats.bash"
 rigctld_pid=""
-trap '[ -z "$rigctld_pid" ] || kill "$rigctld_pid" 2>/dev/null || true; e2e_cleanup' EXIT
+trap '[ -z "$rigctld_pid" ] || kill "$rigctld_pid" 2>/dev/null || true; nats_stop_all; e2e_cleanup' EXIT
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 rigctld -m 1 -T 127.0.0.1 -t "$port" -vvvv >"$E2E_DIR/rigctld.log" 2>&1 &
@@ -41,7 +44,21 @@ printf '%s\n' "${latencies[@]}" | sort -n | awk -v n="$retunes" '
 before=$(grep -c "rigctl_get_freq entered" "$E2E_DIR/rigctld.log" || true)
 sleep 10
 after=$(grep -c "rigctl_get_freq entered" "$E2E_DIR/rigctld.log" || true)
-awk -v n=$((after - before)) 'BEGIN { printf "questions to the radio: %.1f get_freq a second\n", n / 10 }'
+awk -v n=$((after - before)) 'BEGIN { printf "questions to the radio right after the retunes: %.1f get_freq a second\n", n / 10 }'
+sleep 10
+before=$(grep -c "rigctl_get_freq entered" "$E2E_DIR/rigctld.log" || true)
+sleep 20
+after=$(grep -c "rigctl_get_freq entered" "$E2E_DIR/rigctld.log" || true)
+awk -v n=$((after - before)) 'BEGIN { printf "questions to the radio once it has been still for 20 s: %.2f get_freq a second\n", n / 20 }'
+awk '$1 == "VmRSS:" { rss = $2 } $1 == "RssAnon:" { anon = $2 }
+     END { printf "memory on the LOG screen with --rig: VmRSS %.1f MB, RssAnon %.1f MB\n", rss / 1024, anon / 1024 }' \
+  "/proc/$(e2e_pid rig)/status"
 e2e_tmux kill-session -t rig
 
-bash "$here/scripts/measure-idle.sh" --screens=log "$binary" 10 --audio=none "--rig=2:127.0.0.1:$port" | grep "LOG"
+nats_port=$(nats_free_port)
+nats_start rig "$nats_port"
+echo "idle, the radio still (measured after 15 s on each screen):"
+bash "$here/scripts/measure-idle.sh" --screens=menu,log --settle=15 "$binary" 20 --audio=none \
+  "--rig=2:127.0.0.1:$port" | grep "^idle" | sed 's/^/  --rig: /'
+bash "$here/scripts/measure-idle.sh" --screens=menu,log --settle=15 "$binary" 20 --audio=none \
+  "--rig=2:127.0.0.1:$port" "--club=nats://127.0.0.1:$nats_port" --station=RIG | grep "^idle" | sed 's/^/  --rig --club: /'

@@ -255,7 +255,7 @@ std::int64_t millisecondsTo(std::chrono::steady_clock::time_point until) {
 }  // namespace
 
 // A consumer of the subject alone, on the owner's thread, once the worker has the stream
-// set up: the newest message of the subject says where its end is.
+// set up: the stream's count of the subject's messages says where their end is.
 SubjectReading NatsStream::readSubject(const std::string& subject, milliseconds limit,
                                        const std::function<void()>& slow) {
     SubjectReading reading;
@@ -277,26 +277,31 @@ SubjectReading NatsStream::readSubject(const std::string& subject, milliseconds 
     }
     std::lock_guard publishing(publishing_);
     if (!canPublish_) return reading;
+    // How many the subject holds, from the stream's state: nothing of it is ever deleted.
     jsOptions options;
     jsOptions_Init(&options);
     options.Wait = requestWaitMs;
-    natsMsg* newest = nullptr;
-    jsErrCode error = static_cast<jsErrCode>(0);
-    natsStatus s = js_GetLastMsg(&newest, jetStream_, settings_.streamName.c_str(), subject.c_str(), &options, &error);
-    if (s != NATS_OK) {
-        reading.complete = s == NATS_NOT_FOUND || error == JSNoMessageFoundErr;
+    options.Stream.Info.SubjectsFilter = subject.c_str();
+    jsStreamInfo* info = nullptr;
+    if (js_GetStreamInfo(&info, jetStream_, settings_.streamName.c_str(), &options, nullptr) != NATS_OK)
         return reading;
-    }
-    std::uint64_t last = natsMsg_GetSequence(newest);
-    natsMsg_Destroy(newest);
+    std::uint64_t held = 0;
+    if (info->State.Subjects != nullptr)
+        for (int i = 0; i < info->State.Subjects->Count; ++i)
+            if (subject == info->State.Subjects->List[i].Subject) held = info->State.Subjects->List[i].Msgs;
+    jsStreamInfo_Destroy(info);
+    reading.complete = held == 0;
+    if (held == 0) return reading;
     jsSubOptions subOptions;
     jsSubOptions_Init(&subOptions);
     subOptions.Stream = settings_.streamName.c_str();
     subOptions.Ordered = true;
+    jsOptions_Init(&options);
+    options.Wait = requestWaitMs;
     natsSubscription* subscription = nullptr;
-    if (js_SubscribeSync(&subscription, jetStream_, subject.c_str(), &options, &subOptions, &error) != NATS_OK)
+    if (js_SubscribeSync(&subscription, jetStream_, subject.c_str(), &options, &subOptions, nullptr) != NATS_OK)
         return reading;
-    for (std::uint64_t seen = 0; seen < last && Clock::now() < deadline;) {
+    while (reading.messages.size() < held && Clock::now() < deadline) {
         natsMsg* msg = nullptr;
         if (natsSubscription_NextMsg(&msg, subscription, millisecondsTo(deadline)) != NATS_OK) break;
         jsMsgMetaData* meta = nullptr;
@@ -307,12 +312,11 @@ SubjectReading NatsStream::readSubject(const std::string& subject, milliseconds 
             news.payload.assign(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
             news.storedAt = meta->Timestamp;
             jsMsgMetaData_Destroy(meta);
-            seen = std::max(seen, news.sequence);
             reading.messages.push_back(std::move(news));
         }
         natsMsg_Destroy(msg);
-        reading.complete = seen >= last;
     }
+    reading.complete = reading.messages.size() >= held;
     natsSubscription_Unsubscribe(subscription);
     natsSubscription_Destroy(subscription);
     return reading;
