@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/club_board.h"
 #include "app/club_session.h"
 #include "app/club_takeover.h"
 #include "app/log_commands.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
         std::printf("qx0z %s\n", QX0Z_VERSION);
         return 0;
     }
+
+    if (options.board) return runClubBoard(options.clubUrls, options.board->address, options.board->port, stdout, stderr);
 
     std::size_t textStorage = options.textStorage ? options.textStorage : defaultTextStorage;
     if (!options.summaryFile.empty())

@@ -48,6 +48,27 @@ std::string stationName(const std::string& text) {
     return name;
 }
 
+// "[ADDRESS:]PORT", the address an IPv4 one, a name, or an IPv6 one in brackets.
+std::optional<BoardOption> boardOption(const std::string& text) {
+    BoardOption board;
+    std::string port = text;
+    std::size_t colon = text.rfind(':');
+    if (colon != std::string::npos) {
+        std::string address = text.substr(0, colon);
+        port = text.substr(colon + 1);
+        if (address.size() > 2 && address.front() == '[' && address.back() == ']')
+            address = address.substr(1, address.size() - 2);
+        if (address.empty()) return std::nullopt;
+        for (char c : address)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != ':') return std::nullopt;
+        board.address = address;
+    }
+    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), board.port);
+    if (port.empty() || ec != std::errc() || end != port.data() + port.size() || board.port < 0 || board.port > 65535)
+        return std::nullopt;
+    return board;
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -94,6 +115,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (startsWith(arg, "--club-log=")) {
             o.clubLog = arg.substr(11);
             if (o.clubLog.empty()) parsed.error = "--club-log needs a file";
+        } else if (startsWith(arg, "--board=")) {
+            o.board = boardOption(arg.substr(8));
+            if (!o.board) parsed.error = "--board takes [ADDRESS:]PORT, such as 8080 or 0.0.0.0:8080";
         } else if (arg == "--force") {
             o.force = true;
         } else if (arg == "--takeover") {
@@ -130,7 +154,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (!parsed.error.empty()) return parsed;
     }
-    if (!o.clubUrls.empty() && o.station.empty()) parsed.error = "--club needs --station=NAME";
+    if (o.board && o.clubUrls.empty()) parsed.error = "--board goes with --club";
+    if (o.board && (!o.station.empty() || !o.clubLog.empty() || o.takeover || o.rig || !o.logFile.empty() ||
+                    !o.summaryFile.empty() || !o.checkFile.empty()))
+        parsed.error = "--board goes without --station, --club-log, --takeover, --rig, --summary, --check and a LOGFILE";
+    if (!parsed.error.empty()) return parsed;
+    if (!o.clubUrls.empty() && o.station.empty() && !o.board) parsed.error = "--club needs --station=NAME";
     if (o.clubUrls.empty() && !o.station.empty()) parsed.error = "--station goes with --club";
     if (o.clubUrls.empty() && !o.clubLog.empty()) parsed.error = "--club-log goes with --club";
     if (o.clubUrls.empty() && o.takeover) parsed.error = "--takeover goes with --club";
@@ -173,6 +202,7 @@ std::string helpText() {
            "  or:  qx0z --summary=FILE [--format=json]\n"
            "  or:  qx0z --check=FILE\n"
            "  or:  qx0z --club=URL --station=NAME --club-log=FILE [--force]\n"
+           "  or:  qx0z --club=URL --board=[ADDRESS:]PORT\n"
            "A Field Day contest logger for a 40 x 25 terminal.\n"
            "\n"
            "  LOGFILE                load this log after the opening screen, as LOAD FILE\n"
@@ -189,6 +219,9 @@ std::string helpText() {
            "  --club-log=FILE        write the club's log, every station's QSOs without\n"
            "                         the dupes, as a log file and exit\n"
            "  --force                let --club-log replace FILE\n"
+           "  --board=[ADDRESS:]PORT serve the club's board, a live web page of the whole\n"
+           "                         club, on PORT (ADDRESS 127.0.0.1 unless given; 0.0.0.0\n"
+           "                         for the site's network); no screen, nothing logged\n"
            "  --summary=FILE         print the entry summary of the log file FILE and exit\n"
            "  --format=json          with --summary: print it as one JSON object\n"
            "  --check=FILE           report what is wrong in the log file FILE and exit:\n"

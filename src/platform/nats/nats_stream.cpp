@@ -217,7 +217,7 @@ bool NatsStream::setUpStream() {
         jsStreamInfo_Destroy(info);
         return true;
     }
-    if (s != NATS_NOT_FOUND && error != JSStreamNotFoundErr) {
+    if ((s != NATS_NOT_FOUND && error != JSStreamNotFoundErr) || !settings_.createStream) {
         postLink(0, StreamProblem::streamUnavailable);
         return false;
     }

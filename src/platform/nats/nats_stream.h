@@ -27,6 +27,7 @@ struct NatsStreamSettings {
     std::string clientName;         // how the servers list this connection
     std::string streamName;
     std::string subjects;  // the stream's subject filter, such as "club.*"
+    bool createStream = true;  // false: a reader, which waits for a writer to make it
 };
 
 class NatsStream final : public SharedStream {
