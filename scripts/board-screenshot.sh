@@ -44,6 +44,5 @@ board_start "$url" "$(nats_free_port)"
 browser_start
 browser_step open
 browser_step text "#newest td" "K9XYZ"
-[ -z "${SHOT_DEBUG:-}" ] || node "$SHOT_DEBUG"
 browser_step screenshot "$output" "$width" "$height" ${SHOT_VIEW:-}
 echo "board-screenshot: $output"

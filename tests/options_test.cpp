@@ -70,6 +70,44 @@ TEST(Options, ClubUrlsAndStationName) {
     EXPECT_TRUE(parseOptions({"--club=nats://127.0.0.1:4222", "--station=a", "--takeover"}).options.takeover);
 }
 
+// --board: a port, an address and a port, or an IPv6 address in brackets; no station of
+// its own, and none of the uses that log or write.
+TEST(Options, BoardTakesAnAddressAndAPort) {
+    struct Case {
+        std::string value;
+        std::string address;
+        int port;
+    };
+    for (const Case& c : std::vector<Case>{{"8080", "127.0.0.1", 8080},
+                                           {"0.0.0.0:80", "0.0.0.0", 80},
+                                           {"[::1]:8080", "::1", 8080},
+                                           {"fieldday.local:0", "fieldday.local", 0}}) {
+        SCOPED_TRACE(c.value);
+        ParsedOptions p = parseOptions({"--club=nats://127.0.0.1:4222", "--board=" + c.value});
+        ASSERT_EQ(p.error, "");
+        ASSERT_TRUE(p.options.board);
+        EXPECT_EQ(p.options.board->address, c.address);
+        EXPECT_EQ(p.options.board->port, c.port);
+    }
+    EXPECT_FALSE(parseOptions({"--club=nats://127.0.0.1:4222", "--station=A"}).options.board);
+    const std::vector<std::vector<std::string>> refused = {
+        {"--board=8080"},
+        {"--club=nats://127.0.0.1:4222", "--board="},
+        {"--club=nats://127.0.0.1:4222", "--board=65536"},
+        {"--club=nats://127.0.0.1:4222", "--board=:8080"},
+        {"--club=nats://127.0.0.1:4222", "--board=host:port"},
+        {"--club=nats://127.0.0.1:4222", "--board=a/b:80"},
+        {"--club=nats://127.0.0.1:4222", "--board=80", "--station=A"},
+        {"--club=nats://127.0.0.1:4222", "--board=80", "--club-log=C.FDD"},
+        {"--club=nats://127.0.0.1:4222", "--board=80", "--rig=1"},
+        {"--club=nats://127.0.0.1:4222", "--board=80", "DAY1"},
+    };
+    for (const auto& args : refused) {
+        SCOPED_TRACE(args.back());
+        EXPECT_NE(parseOptions(args).error, "");
+    }
+}
+
 // A refusal never repeats a URL: it may hold a token or a password.
 TEST(Options, ClubRefusalsKeepTheSecretsOut) {
     const std::vector<std::vector<std::string>> cases = {
@@ -159,7 +197,7 @@ TEST(Binary, HelpVersionAndUnknownOption) {
     BinaryRun help = runBinary("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"LOGFILE", "--audio", "--printer", "--text-storage", "--drive", "--club", "--station",
-                               "--takeover", "--club-log", "--force", "--summary", "--format=json", "--check", "--rig",
+                               "--takeover", "--club-log", "--force", "--board", "--summary", "--format=json", "--check", "--rig",
                                "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
