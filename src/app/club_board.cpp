@@ -2,6 +2,7 @@
 #include "app/club_board.h"
 
 #include <chrono>
+#include <csignal>
 #include <memory>
 
 #include "app/board_page.h"
@@ -114,8 +115,10 @@ std::string boardStateJson(const BoardState& s, const BoardLink& link) {
 
 int runClubBoard(const std::vector<std::string>& clubUrls, const std::string& address, int port, std::FILE* out,
                  std::FILE* err) {
-    // Before any thread starts, so that the ending signals come here alone.
+    // Before any thread starts, so that the ending signals come here alone. A page that
+    // goes away while it is written to must not end the board.
     SignalWait waiting;
+    std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<EventPageServer> server;
     try {
         server = std::make_unique<EventPageServer>(EventPageSettings{

@@ -136,10 +136,11 @@ const steps = {
       }).observe(document, { childList: true, subtree: true });
     });
     await page.goto(boardUrl, { waitUntil: 'load' });
-    await until(page, 'the first state', () => window.firstStateMs !== undefined);
+    await until(page, 'the first state and the first paint', () => window.firstStateMs !== undefined &&
+      performance.getEntriesByName('first-contentful-paint').length > 0);
     const figures = await page.evaluate(() => {
       const paint = performance.getEntriesByName('first-contentful-paint')[0];
-      return { firstContentfulPaintMs: paint ? paint.startTime : null, firstStateMs: window.firstStateMs };
+      return { firstContentfulPaintMs: paint.startTime, firstStateMs: window.firstStateMs };
     });
     console.log(JSON.stringify(figures));
     await page.close();

@@ -5,7 +5,8 @@
 
 # browser_init BUILD_DIR: skip (status 77) without chromium, Node.js, or puppeteer-core.
 browser_init() {
-  local build=$1 here
+  local build here
+  build=$(realpath -m "$1")
   here=$(cd "${BASH_SOURCE[0]%/*}/../../.." && pwd)
   BROWSER_CHROMIUM=${QX0Z_CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
   if [ -z "$BROWSER_CHROMIUM" ] || ! command -v node >/dev/null 2>&1; then
