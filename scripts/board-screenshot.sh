@@ -1,27 +1,18 @@
 #!/usr/bin/env bash
-# Makes docs/board.png, the README's picture of the club's board: a nats-server of its own
+# Makes the README's pictures of the club's board, board.png (a 1920 x 1080 projector) and
+# board-phone.png (a 390 x 844 phone), in docs/ or FOLDER: a nats-server of its own
 # (loopback, a temporary folder), five stations' QSOs put on its stream, the board, and
 # headless chromium through the same tooling as the browser tests.
-# Usage: scripts/board-screenshot.sh [OUTPUT.png] [WIDTH] [HEIGHT]
+# Usage: scripts/board-screenshot.sh [FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-output=${1:-$here/docs/board.png}
-width=${2:-1280}
-height=${3:-800}
+folder=${1:-$here/docs}
 binary=$here/build/qx0z
-feed=$here/build/tests/qx0z_club_feed
-[ -x "$binary" ] && [ -x "$feed" ] || { echo "board-screenshot: build first (scripts/build.sh)" >&2; exit 1; }
-source "$here/tests/e2e/lib/club.bash"
-source "$here/tests/e2e/lib/browser.bash"
+[ -x "$binary" ] || { echo "board-screenshot: build first (scripts/build.sh)" >&2; exit 1; }
 source "$here/tests/e2e/lib/board.bash"
-club_init "$binary"
-browser_init "$here/build"
-trap 'browser_stop; board_stop; nats_stop_all; e2e_cleanup' EXIT
-
-port=$(nats_free_port)
-nats_start shot "$port"
-url="nats://127.0.0.1:$port"
-python3 - <<'PY' | "$feed" "$url"
+board_club_init "$binary"
+url=$CLUB_URL
+python3 - <<'PY' | "$CLUB_FEED" "$url"
 import random
 random.seed(24)
 stations = {"CW1": "BDF", "CW2": "DFH", "SSB1": "EGC", "SSB2": "GI", "GOTA": "E"}
@@ -44,5 +35,6 @@ board_start "$url" "$(nats_free_port)"
 browser_start
 browser_step open
 browser_step text "#newest td" "K9XYZ"
-browser_step screenshot "$output" "$width" "$height" ${SHOT_VIEW:-}
-echo "board-screenshot: $output"
+browser_step screenshot "$folder/board.png" 1920 1080 view
+browser_step screenshot "$folder/board-phone.png" 390 844 view
+echo "board-screenshot: $folder/board.png, $folder/board-phone.png"

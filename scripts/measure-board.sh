@@ -13,20 +13,12 @@ qsos=${1:-30000}
 clients=${2:-50}
 seconds=${3:-60}
 binary=$here/build/qx0z
-feed=$here/build/tests/qx0z_club_feed
-[ -x "$binary" ] && [ -x "$feed" ] || { echo "measure-board: build first (scripts/build.sh)" >&2; exit 1; }
-source "$here/tests/e2e/lib/club.bash"
-source "$here/tests/e2e/lib/browser.bash"
+[ -x "$binary" ] || { echo "measure-board: build first (scripts/build.sh)" >&2; exit 1; }
 source "$here/tests/e2e/lib/board.bash"
-club_init "$binary"
-browser_init "$here/build"
-trap 'browser_stop; board_stop; nats_stop_all; e2e_cleanup' EXIT
-
-port=$(nats_free_port)
-nats_start measure "$port"
-url="nats://127.0.0.1:$port"
+board_club_init "$binary"
+url=$CLUB_URL
 # Ten stations, each call once: every QSO counts in the club's total.
-python3 - "$qsos" <<'EOF' | "$feed" "$url"
+python3 - "$qsos" <<'EOF' | "$CLUB_FEED" "$url"
 import sys
 qsos = int(sys.argv[1])
 stations = [f"S{i}" for i in range(10)]
@@ -39,7 +31,7 @@ board_port=$(nats_free_port)
 board_start "$url" "$board_port"
 pid=$(board_pid)
 
-python3 - "$board_port" "$clients" "$seconds" "$qsos" "$feed" "$url" "$pid" <<'EOF'
+python3 - "$board_port" "$clients" "$seconds" "$qsos" "$CLUB_FEED" "$url" "$pid" <<'EOF'
 import json, os, selectors, socket, statistics, subprocess, sys, threading, time
 
 port, clients, seconds, qsos = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])

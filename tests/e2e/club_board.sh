@@ -5,17 +5,9 @@
 # the page says it lost the board while the board is down and comes back by itself once
 # the board is started again.
 set -euo pipefail
-source "$(dirname "$0")/lib/club.bash"
-source "$(dirname "$0")/lib/browser.bash"
 source "$(dirname "$0")/lib/board.bash"
-club_init "${1:?usage: club_board.sh QX0Z_BINARY}"
-feed=${QX0Z_CLUB_FEED:-$(dirname "$CLUB_BINARY")/tests/qx0z_club_feed}
-browser_init "$(dirname "$CLUB_BINARY")"
-trap 'browser_stop; board_stop; nats_stop_all; e2e_cleanup' EXIT
-
-port=$(nats_free_port)
-nats_start one "$port"
-url="nats://127.0.0.1:$port"
+board_club_init "${1:?usage: club_board.sh QX0Z_BINARY}"
+url=$CLUB_URL
 club_station A "$url"
 club_wait_status A "A·1 SRV"
 
@@ -31,10 +23,12 @@ e2e_keys A Enter
 browser_step station A "40m SSB" 1 1 "$sent" 2000
 browser_step text "#newest td" "W1AW"
 
-# Two stations that share parameters whose own calls are markup; the club's own call
-# (A's, which is empty) differs from both, and the warning names them as they are.
-printf '%s\n' "PAR M1 <b>&\"'" "PAR M2 </ul><i>" | "$feed" "$url"
+# Two more stations share parameters whose own calls are markup: the warning that the own
+# calls differ shows them as they are, and so does the club's call at the top (the
+# latest of three, each held by one station).
+printf '%s\n' "PAR M1 <b>&\"'" "PAR M2 </ul><i>" | "$CLUB_FEED" "$url"
 browser_step text "#warnings li" "OWN CALL DIFFERS: (NONE) AT A; <b>&\"' AT M1; </ul><i> AT M2"
+browser_step text "#call" "</ul><i>"
 browser_step no-markup b i
 browser_step requests
 

@@ -118,11 +118,11 @@
     }
   }
 
-  // A scale that ends on a round number: 1, 2 or 5 times a power of ten.
+  // A scale that ends on a round number a little above the highest bar.
   function roundUp(value) {
     if (value <= 5) return 5;
     const power = 10 ** Math.floor(Math.log10(value));
-    for (const step of [1, 2, 5, 10]) if (step * power >= value) return step * power;
+    for (const step of [1, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10]) if (step * power >= value) return step * power;
     return value;
   }
 

@@ -1,5 +1,21 @@
 # The club's board (--board) in the background for the end-to-end tests and the measuring
-# scripts: started on a loopback port, stopped by its pid. Sourced after club.bash.
+# scripts: started on a loopback port, stopped by its pid, and looked at in chromium.
+source "${BASH_SOURCE[0]%/*}/club.bash"
+source "${BASH_SOURCE[0]%/*}/browser.bash"
+
+# board_club_init BINARY: a club of its own for the board: the stations' tmux server, the
+# browser's tooling (or a skip), a nats-server on a free loopback port (CLUB_URL), the
+# club feed (CLUB_FEED), and at the end the browser, the board and the servers stopped.
+board_club_init() {
+  club_init "$1"
+  browser_init "$(dirname "$CLUB_BINARY")"
+  trap 'browser_stop; board_stop; nats_stop_all; e2e_cleanup' EXIT
+  local port
+  port=$(nats_free_port)
+  nats_start club "$port"
+  CLUB_URL="nats://127.0.0.1:$port"
+  CLUB_FEED=${QX0Z_CLUB_FEED:-$(dirname "$CLUB_BINARY")/tests/qx0z_club_feed}
+}
 
 # board_start URL PORT: the board of the club at URL on 127.0.0.1:PORT; returns once it
 # answers, with BOARD_URL set to its page.
@@ -21,13 +37,4 @@ board_start() {
 board_pid() { cat "$E2E_DIR/board.pid"; }
 
 # board_stop: SIGTERM, and waits until it has gone.
-board_stop() {
-  local file="$E2E_DIR/board.pid" pid
-  [ -f "$file" ] || return 0
-  pid=$(cat "$file")
-  rm -f "$file"
-  kill "$pid" 2>/dev/null || true
-  local deadline=$((${EPOCHREALTIME%.*} + 10))
-  while kill -0 "$pid" 2>/dev/null && ((${EPOCHREALTIME%.*} < deadline)); do sleep 0.05; done
-  kill -9 "$pid" 2>/dev/null || true
-}
+board_stop() { e2e_stop_pidfile "$E2E_DIR/board.pid"; }

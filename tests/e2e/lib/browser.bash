@@ -43,17 +43,8 @@ browser_start() {
   export BROWSER_URL="http://127.0.0.1:$port"
 }
 
-# browser_stop: the browser ended by its pid, and waited for with its own processes.
-browser_stop() {
-  local file="$E2E_DIR/chromium.pid" pid
-  [ -f "$file" ] || return 0
-  pid=$(cat "$file")
-  rm -f "$file"
-  kill "$pid" 2>/dev/null || true
-  local deadline=$((${EPOCHREALTIME%.*} + 10))
-  while kill -0 "$pid" 2>/dev/null && ((${EPOCHREALTIME%.*} < deadline)); do sleep 0.05; done
-  kill -9 "$pid" 2>/dev/null || true
-}
+# browser_stop: the browser ended by its pid; its own processes end with it.
+browser_stop() { e2e_stop_pidfile "$E2E_DIR/chromium.pid"; }
 
 # browser_step STEP [ARGS...]: one step of board_page.cjs on the page at $BOARD_URL.
 browser_step() { node "$BROWSER_STEP" "$@"; }
