@@ -4,6 +4,7 @@
 #include "platform/web/event_page_server.h"
 
 #include <httplib.h>
+#include <netdb.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -132,6 +133,13 @@ EventPageServer::EventPageServer(EventPageSettings settings) : impl_(std::make_u
     }
     server.Get(impl.settings.eventsPath, [&impl](const httplib::Request&, httplib::Response& res) { impl.serveEvents(res); });
 
+    // The library says only that it failed: a name that does not resolve is told apart here.
+    addrinfo hints{}, *found = nullptr;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    if (int error = ::getaddrinfo(impl.settings.address.c_str(), nullptr, &hints, &found); error != 0)
+        throw WebListenError(::gai_strerror(error));
+    ::freeaddrinfo(found);
     errno = 0;
     if (impl.settings.port == 0) {
         impl.port = server.bind_to_any_port(impl.settings.address);
@@ -141,7 +149,7 @@ EventPageServer::EventPageServer(EventPageSettings settings) : impl_(std::make_u
     }
     if (impl.port == 0) {
         int error = errno;
-        throw WebListenError(error != 0 ? std::strerror(error) : "no such address");
+        throw WebListenError(error != 0 ? std::strerror(error) : "the address cannot be listened on");
     }
     impl.thread = signalFreeThread([&server] { server.listen_after_bind(); });
     // A stop before the listening has begun would be missed by it.
