@@ -52,18 +52,20 @@ TEST(BoardStateJson, TextsFromTheStreamCarryNoMarkup) {
 
     std::string json = boardStateJson(state, BoardLink{0, StreamProblem::notAuthorized, false});
     EXPECT_EQ(json.find_first_of("<>&'\n"), std::string::npos) << json;
-    for (const char* part : {
-             R"("call":"\u003cb\u003e\u0026\"\u0027")",
-             "\"powerClass\":\"\xc2\xb7\xc2\xb7" "150W\"",
-             R"("servers":0,"problem":"NOT AUTHORIZED","reading":false)",
-             R"("total":2,"score":1234)",
-             R"({"band":"40m","ssb":2,"cw":0})",
-             R"({"name":"A","bandMode":"40m SSB","qsos":2,"lastHour":0,"lastTen":0,"minutes":3,"liveness":"gone","clock":"-2 MIN","sharesWith":["B"]})",
-             R"({"name":"B","bandMode":null,"qsos":0,"lastHour":0,"lastTen":0,"minutes":null,"liveness":null,"clock":null,"sharesWith":[]})",
-             R"("newest":[{"time":"14:05","station":"A","call":"W1AW","bandMode":"40m SSB"}])",
-             R"("hours":[{"start":10800000,"qsos":2}])",
-             R"({"kind":"parameters","text":"OWN CALL DIFFERS: \u003c/ul\u003e\u003ci\u003e AT A"})",
-         })
+    for (
+        const char* part : {
+            R"("call":"\u003cb\u003e\u0026\"\u0027")",
+            "\"powerClass\":\"\xc2\xb7\xc2\xb7"
+            "150W\"",
+            R"("servers":0,"problem":"NOT AUTHORIZED","reading":false)",
+            R"("total":2,"score":1234)",
+            R"({"band":"40m","ssb":2,"cw":0})",
+            R"({"name":"A","bandMode":"40m SSB","qsos":2,"lastHour":0,"lastTen":0,"minutes":3,"liveness":"gone","clock":"-2 MIN","sharesWith":["B"]})",
+            R"({"name":"B","bandMode":null,"qsos":0,"lastHour":0,"lastTen":0,"minutes":null,"liveness":null,"clock":null,"sharesWith":[]})",
+            R"("newest":[{"time":"14:05","station":"A","call":"W1AW","bandMode":"40m SSB"}])",
+            R"("hours":[{"start":10800000,"qsos":2}])",
+            R"({"kind":"parameters","text":"OWN CALL DIFFERS: \u003c/ul\u003e\u003ci\u003e AT A"})",
+        })
         EXPECT_NE(json.find(part), std::string::npos) << part << "\nin " << json;
 }
 

@@ -56,18 +56,18 @@ TEST(ClubBoard, CountsTheClubAsTheClubLogDoes) {
         char code = static_cast<char>('A' + random() % 4);
         std::string call = "K" + std::to_string(random() % 40) + "X";
         switch (random() % 10) {
-        case 0:
-            if (!logged.empty()) {
-                const ClubMessage& gone = logged[random() % logged.size()];
-                messages.push_back(deleted(gone.station, gone.serial));
-            }
-            break;
-        case 1:
-            if (!logged.empty()) messages.push_back(logged[random() % logged.size()]);  // told twice
-            break;
-        default:
-            logged.push_back(test::logged(station, serial, code, call, "1200"));
-            messages.push_back(logged.back());
+            case 0:
+                if (!logged.empty()) {
+                    const ClubMessage& gone = logged[random() % logged.size()];
+                    messages.push_back(deleted(gone.station, gone.serial));
+                }
+                break;
+            case 1:
+                if (!logged.empty()) messages.push_back(logged[random() % logged.size()]);  // told twice
+                break;
+            default:
+                logged.push_back(test::logged(station, serial, code, call, "1200"));
+                messages.push_back(logged.back());
         }
     }
     ClubLog club = buildClubLog(messages, "A");
@@ -146,10 +146,9 @@ TEST(ClubBoard, QsosPerHourOfTheServersClock) {
     board.apply(logged("B", 3, 'E', "K3A", "1400"), hour0 + 2 * nsPerHour);
     board.apply(deleted("A", 2), hour0 + 2 * nsPerHour);
     BoardState state = board.state(hour0 + 3 * nsPerHour + minute);
-    EXPECT_EQ(state.hours, (std::vector<BoardHour>{{hour0, 1},
-                                                   {hour0 + nsPerHour, 0},
-                                                   {hour0 + 2 * nsPerHour, 1},
-                                                   {hour0 + 3 * nsPerHour, 0}}));
+    EXPECT_EQ(state.hours,
+              (std::vector<BoardHour>{
+                  {hour0, 1}, {hour0 + nsPerHour, 0}, {hour0 + 2 * nsPerHour, 1}, {hour0 + 3 * nsPerHour, 0}}));
     BoardState later = board.state(hour0 + 40 * nsPerHour);
     ASSERT_EQ(later.hours.size(), static_cast<std::size_t>(boardHours));
     EXPECT_EQ(later.hours.back().startNs, hour0 + 40 * nsPerHour);
@@ -199,8 +198,8 @@ TEST(ClubBoard, ParametersOfTheMostStationsAndWhereTheyDiffer) {
     BoardState state = board.state(t0);
     EXPECT_EQ(state.parameters, withPower("··150W"_cp));
     EXPECT_EQ(state.claimedScore, 2 * (1 + 2));
-    EXPECT_EQ(warningTexts(state), (std::vector<std::string>{"POWER CLASS DIFFERS: 5W-BAT AT A; " +
-                                                             std::string("··150W"_cp) + " AT B, C"}));
+    EXPECT_EQ(warningTexts(state),
+              (std::vector<std::string>{"POWER CLASS DIFFERS: 5W-BAT AT A; " + std::string("··150W"_cp) + " AT B, C"}));
 
     StationParameters claims = withPower("··150W"_cp);
     claims.bonusClaims[publicPlace] = 100;
@@ -208,16 +207,15 @@ TEST(ClubBoard, ParametersOfTheMostStationsAndWhereTheyDiffer) {
     EXPECT_EQ(warningTexts(board.state(t0)).back(), "BONUS CLAIMS DIFFER: A, B; C");
 
     board.setPresence("A", StationPresence{false, 0, std::nullopt});
-    EXPECT_EQ(warningTexts(board.state(t0)),
-              (std::vector<std::string>{"A OFFLINE", "BONUS CLAIMS DIFFER: B; C"}));
+    EXPECT_EQ(warningTexts(board.state(t0)), (std::vector<std::string>{"A OFFLINE", "BONUS CLAIMS DIFFER: B; C"}));
 }
 
 TEST(StreamClock, TheLatestReadingOfTheServersMovedOnBySteadyTime) {
     StreamClock clock;
     EXPECT_FALSE(clock.now(5));
-    clock.observe(t0, 1000);          // stored long before it arrived: an old message
-    clock.observe(t0 + 9000, 2000);   // a fresh one tells more
-    clock.observe(t0 + 3000, 2500);   // an older one later changes nothing
+    clock.observe(t0, 1000);         // stored long before it arrived: an old message
+    clock.observe(t0 + 9000, 2000);  // a fresh one tells more
+    clock.observe(t0 + 3000, 2500);  // an older one later changes nothing
     EXPECT_EQ(clock.now(4000), t0 + 11000);
 }
 

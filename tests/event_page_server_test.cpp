@@ -24,12 +24,9 @@ constexpr std::string_view style = "p { color: red; }";
 constexpr const char* policy = "default-src 'none'; script-src 'self'";
 
 EventPageSettings settings(int maxListeners = 8) {
-    return EventPageSettings{"127.0.0.1",
-                             0,
-                             {{"/", "text/html; charset=utf-8", page}, {"/board.css", "text/css", style}},
-                             "/events",
-                             policy,
-                             maxListeners};
+    return EventPageSettings{
+        "127.0.0.1", 0,      {{"/", "text/html; charset=utf-8", page}, {"/board.css", "text/css", style}},
+        "/events",   policy, maxListeners};
 }
 
 // An event stream read through a bare socket, so that a test can also leave it unread.
@@ -65,7 +62,8 @@ public:
     // The states "S<number>" that arrived, in order.
     std::vector<int> states() const {
         std::vector<int> numbers;
-        for (std::size_t at = received_.find("data: S"); at != std::string::npos; at = received_.find("data: S", at + 1))
+        for (std::size_t at = received_.find("data: S"); at != std::string::npos;
+             at = received_.find("data: S", at + 1))
             numbers.push_back(std::stoi(received_.substr(at + 7, 8)));
         return numbers;
     }

@@ -78,9 +78,9 @@ std::string boardStateJson(const BoardState& s, const BoardLink& link) {
     grid += "]";
 
     std::string stations = array(s.stations, [](const BoardStation& st) {
-        std::string liveness = st.liveness == BoardStation::Liveness::alive ? "\"alive\""
+        std::string liveness = st.liveness == BoardStation::Liveness::alive  ? "\"alive\""
                                : st.liveness == BoardStation::Liveness::gone ? "\"gone\""
-                                                                            : "null";
+                                                                             : "null";
         std::string clock = "null";
         if (st.clockDifferenceNs) {
             long long minutes = *st.clockDifferenceNs / nsPerMinute;
@@ -88,9 +88,10 @@ std::string boardStateJson(const BoardState& s, const BoardLink& link) {
         }
         return "{\"name\":" + text(st.name) + ",\"bandMode\":" + bandModeText(st.code) +
                ",\"qsos\":" + number(st.qsos) + ",\"lastHour\":" + number(st.lastHour) +
-               ",\"lastTen\":" + number(st.lastTenMinutes) + ",\"minutes\":" +
-               (st.minutesSinceLastQso ? number(*st.minutesSinceLastQso) : "null") + ",\"liveness\":" + liveness +
-               ",\"clock\":" + clock + ",\"sharesWith\":" + array(st.sharesWith, text) + "}";
+               ",\"lastTen\":" + number(st.lastTenMinutes) +
+               ",\"minutes\":" + (st.minutesSinceLastQso ? number(*st.minutesSinceLastQso) : "null") +
+               ",\"liveness\":" + liveness + ",\"clock\":" + clock + ",\"sharesWith\":" + array(st.sharesWith, text) +
+               "}";
     });
     std::string newest = array(s.newest, [](const BoardQso& q) {
         std::string time = q.hhmm.size() == 4 ? q.hhmm.substr(0, 2) + ":" + q.hhmm.substr(2) : q.hhmm;

@@ -79,33 +79,34 @@ std::uint32_t ClubBoard::stationIndex(std::string_view name) {
 void ClubBoard::apply(const ClubMessage& m, std::int64_t storedAtNs) {
     std::uint32_t station = stationIndex(m.station);
     switch (m.kind) {
-    case ClubMessageKind::parameters:
-        stations_[station].parameters = m.parameters;
-        stations_[station].parametersOrder = ++parametersShared_;
-        break;
-    case ClubMessageKind::logged: {
-        if (bandModeIndex(m.code) < 0 || m.hhmm.size() != 4) return;
-        auto [it, isNew] = byIdentity_.try_emplace(Identity{station, m.serial}, static_cast<std::uint32_t>(qsos_.size()));
-        if (!isNew) return;
-        Qso q{m.call, station, m.code, {m.hhmm[0], m.hhmm[1], m.hhmm[2], m.hhmm[3]}, true, storedAtNs};
-        qsos_.push_back(std::move(q));
-        ++stations_[station].qsos;
-        ++perHour_[storedAtNs / nsPerHour];
-        tally_.add(m.call, m.code);
-        break;
-    }
-    case ClubMessageKind::deleted: {
-        auto it = byIdentity_.find(Identity{station, m.serial});
-        if (it == byIdentity_.end()) return;
-        Qso& q = qsos_[it->second];
-        if (!q.live) return;
-        q.live = false;
-        --stations_[station].qsos;
-        if (auto hour = perHour_.find(q.storedAt / nsPerHour); hour != perHour_.end() && --hour->second == 0)
-            perHour_.erase(hour);
-        tally_.remove(q.call, q.code);
-        break;
-    }
+        case ClubMessageKind::parameters:
+            stations_[station].parameters = m.parameters;
+            stations_[station].parametersOrder = ++parametersShared_;
+            break;
+        case ClubMessageKind::logged: {
+            if (bandModeIndex(m.code) < 0 || m.hhmm.size() != 4) return;
+            auto [it, isNew] =
+                byIdentity_.try_emplace(Identity{station, m.serial}, static_cast<std::uint32_t>(qsos_.size()));
+            if (!isNew) return;
+            Qso q{m.call, station, m.code, {m.hhmm[0], m.hhmm[1], m.hhmm[2], m.hhmm[3]}, true, storedAtNs};
+            qsos_.push_back(std::move(q));
+            ++stations_[station].qsos;
+            ++perHour_[storedAtNs / nsPerHour];
+            tally_.add(m.call, m.code);
+            break;
+        }
+        case ClubMessageKind::deleted: {
+            auto it = byIdentity_.find(Identity{station, m.serial});
+            if (it == byIdentity_.end()) return;
+            Qso& q = qsos_[it->second];
+            if (!q.live) return;
+            q.live = false;
+            --stations_[station].qsos;
+            if (auto hour = perHour_.find(q.storedAt / nsPerHour); hour != perHour_.end() && --hour->second == 0)
+                perHour_.erase(hour);
+            tally_.remove(q.call, q.code);
+            break;
+        }
     }
 }
 
@@ -172,7 +173,9 @@ BoardState ClubBoard::state(std::optional<std::int64_t> nowNs) const {
         const Qso* newest = newestOf[index];
         if (newest != nullptr) {
             line.code = newest->code;
-            if (nowNs) line.minutesSinceLastQso = static_cast<int>(std::max<std::int64_t>(0, *nowNs - newest->storedAt) / nsPerMinute);
+            if (nowNs)
+                line.minutesSinceLastQso =
+                    static_cast<int>(std::max<std::int64_t>(0, *nowNs - newest->storedAt) / nsPerMinute);
         }
         if (s.presence) {
             line.liveness = s.presence->alive ? BoardStation::Liveness::alive : BoardStation::Liveness::gone;
@@ -204,7 +207,8 @@ BoardState ClubBoard::state(std::optional<std::int64_t> nowNs) const {
         for (std::size_t i : lines)
             for (const std::string& name : names)
                 if (name != state.stations[i].name) state.stations[i].sharesWith.push_back(name);
-        state.warnings.push_back({BoardWarning::Kind::sharedBandMode, bandModeName(code) + " AT " + namesJoined(names)});
+        state.warnings.push_back(
+            {BoardWarning::Kind::sharedBandMode, bandModeName(code) + " AT " + namesJoined(names)});
     }
 
     if (nowNs) {
@@ -231,8 +235,8 @@ void ClubBoard::warnings(BoardState& state, const std::vector<std::uint32_t>& or
     for (const BoardStation& line : state.stations) {
         if (!line.clockDifferenceNs) continue;
         long long minutes = *line.clockDifferenceNs / nsPerMinute;
-        state.warnings.push_back({BoardWarning::Kind::clockOff, line.name + " CLOCK " + (minutes > 0 ? "+" : "") +
-                                                                    std::to_string(minutes) + " MIN"});
+        state.warnings.push_back({BoardWarning::Kind::clockOff,
+                                  line.name + " CLOCK " + (minutes > 0 ? "+" : "") + std::to_string(minutes) + " MIN"});
     }
     // Stations known to be gone no longer take part.
     std::vector<const Station*> taking;

@@ -93,7 +93,7 @@ struct BoardState {
     BandModeCounts bandModeCounts{};
     // The parameters the score is figured with: those most stations share.
     StationParameters parameters;
-    int lastHour = 0;  // the club's QSOs stored in the last hour, repeats included
+    int lastHour = 0;                    // the club's QSOs stored in the last hour, repeats included
     std::vector<BoardStation> stations;  // by name
     std::vector<BoardQso> newest;        // the newest first
     std::vector<BoardHour> hours;        // the oldest first, up to the hour of `now`

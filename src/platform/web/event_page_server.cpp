@@ -128,10 +128,11 @@ EventPageServer::EventPageServer(EventPageSettings settings) : impl_(std::make_u
     });
     for (const WebFile& file : impl.settings.files) {
         server.Get(regexLiteral(file.path), [&file](const httplib::Request&, httplib::Response& res) {
-                       res.set_content(file.body.data(), file.body.size(), file.contentType.c_str());
-                   });
+            res.set_content(file.body.data(), file.body.size(), file.contentType.c_str());
+        });
     }
-    server.Get(impl.settings.eventsPath, [&impl](const httplib::Request&, httplib::Response& res) { impl.serveEvents(res); });
+    server.Get(impl.settings.eventsPath,
+               [&impl](const httplib::Request&, httplib::Response& res) { impl.serveEvents(res); });
 
     // The library says only that it failed: a name that does not resolve is told apart here.
     addrinfo hints{}, *found = nullptr;
