@@ -12,10 +12,15 @@
 
   const byId = (id) => document.getElementById(id);
 
-  // The one way a text gets into the page.
+  // The one way a text gets into the page: as text, whatever characters it holds.
+  function asText(element, text) {
+    const value = text === undefined || text === null ? '' : String(text);
+    if (element.textContent !== value) element.textContent = value;
+    return element;
+  }
+
   function put(parent, tag, text, className) {
-    const element = document.createElement(tag);
-    if (text !== undefined && text !== null) element.textContent = String(text);
+    const element = asText(document.createElement(tag), text);
     if (className) element.className = className;
     parent.appendChild(element);
     return element;
@@ -24,15 +29,13 @@
   function putSvg(parent, tag, attributes, text) {
     const element = document.createElementNS(SVG, tag);
     for (const [name, value] of Object.entries(attributes)) element.setAttribute(name, String(value));
-    if (text !== undefined) element.textContent = String(text);
+    asText(element, text);
     parent.appendChild(element);
     return element;
   }
 
   function setText(id, text) {
-    const element = byId(id);
-    const value = String(text);
-    if (element.textContent !== value) element.textContent = value;
+    asText(byId(id), text);
   }
 
   function emptied(element) {
@@ -56,10 +59,10 @@
     setText('lastHour', number(state.lastHour));
     const link = byId('link');
     if (state.servers === 0) {
-      link.textContent = `THE BOARD HAS NO LINK TO THE CLUB'S SERVERS${state.problem ? ` (${state.problem})` : ''}`;
+      setText('link', `THE BOARD HAS NO LINK TO THE CLUB'S SERVERS${state.problem ? ` (${state.problem})` : ''}`);
       link.hidden = false;
     } else if (state.reading) {
-      link.textContent = "READING THE CLUB'S STREAM…";
+      setText('link', "READING THE CLUB'S STREAM…");
       link.hidden = false;
     } else {
       link.hidden = true;
