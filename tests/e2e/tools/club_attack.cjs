@@ -12,6 +12,8 @@
 //   delete-message:SEQUENCE         one message of it
 //   create-old                      the stream as an earlier version made it: deletion and
 //                                   purge allowed, ids remembered for 48 hours
+//   messages:SUBJECT                the payloads the stream holds on SUBJECT, joined by " | ",
+//                                   read as the program reads them
 "use strict";
 const fs = require("fs");
 const { connect, nkeyAuthenticator, headers } = require("nats");
@@ -44,6 +46,27 @@ const api = {
   ],
 };
 
+// A consumer of the stream that pushes to the own inbox, as the program's ordered ones do;
+// its messages are taken until none has come for a moment.
+async function messages(nc, inbox, filter) {
+  const deliver = `${inbox}.read`;
+  const payloads = [];
+  const sub = nc.subscribe(deliver, { callback: (err, m) => err || payloads.push(new TextDecoder().decode(m.data)) });
+  const config = { deliver_subject: deliver, deliver_policy: "all", ack_policy: "none", filter_subject: filter };
+  const m = await nc.request(`$JS.API.CONSUMER.CREATE.${stream}`, JSON.stringify({ stream_name: stream, config }), {
+    timeout: waitMs,
+  });
+  const json = JSON.parse(new TextDecoder().decode(m.data));
+  if (json.error) return `refused ${json.error.description}`;
+  const quietMs = 500;
+  for (let seen = -1; seen !== payloads.length; ) {
+    seen = payloads.length;
+    await new Promise((resolve) => setTimeout(resolve, quietMs));
+  }
+  sub.unsubscribe();
+  return `ok ${payloads.join(" | ")}`;
+}
+
 function summary(name, json) {
   if (name !== "info") return JSON.stringify(json);
   const c = json.config;
@@ -55,11 +78,12 @@ function summary(name, json) {
 async function main() {
   const [url, path, ...operations] = process.argv.slice(2);
   const options = { servers: url, reconnect: false, timeout: waitMs };
+  let inbox = "_INBOX";
   if (path !== "-") {
     const c = credentials(path);
     options.authenticator = nkeyAuthenticator(new TextEncoder().encode(c.seed));
     // A user of the club's server may read its own inbox only.
-    options.inboxPrefix = `_INBOX.${c.user}`;
+    inbox = options.inboxPrefix = `_INBOX.${c.user}`;
     if (c.ca) options.tls = { ca: c.ca };
   }
   let nc;
@@ -79,6 +103,10 @@ async function main() {
   for (const operation of operations) {
     const [name, ...args] = operation.split(":");
     let subject, payload, h;
+    if (name === "messages") {
+      console.log(`${name} ${await messages(nc, inbox, args[0]).catch((e) => `refused ${e.message}`)}`);
+      continue;
+    }
     if (name === "publish") {
       [subject, payload] = args;
       if (args[2]) {
