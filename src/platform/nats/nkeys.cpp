@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/tls/libcrypto.h"
+
 namespace qx0z::nkeys {
 
 namespace {
@@ -21,6 +23,7 @@ constexpr std::size_t seedBytes = 2 + 32 + 2;
 using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 
 Key privateKey(const Seed& seed) {
+    startLibcrypto();
     return Key(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, seed.data(), seed.size()), EVP_PKEY_free);
 }
 
@@ -77,6 +80,7 @@ std::optional<std::vector<std::uint8_t>> base32(std::string_view text) {
 }  // namespace
 
 std::optional<UserKey> generateUser() {
+    startLibcrypto();
     Seed seed;
     if (RAND_priv_bytes(seed.data(), static_cast<int>(seed.size())) != 1) return std::nullopt;
     UserKey key{userPublicKey(seed), encodeUserSeed(seed)};

@@ -13,6 +13,8 @@
 #include <cctype>
 #include <memory>
 
+#include "platform/tls/libcrypto.h"
+
 namespace qx0z {
 
 namespace {
@@ -29,7 +31,10 @@ using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using Certificate = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
 
-Key newKey() { return Key(EVP_EC_gen("P-256")); }
+Key newKey() {
+    startLibcrypto();
+    return Key(EVP_EC_gen("P-256"));
+}
 
 bool addExtension(X509* certificate, X509* issuer, int nid, const std::string& value) {
     X509V3_CTX context;
