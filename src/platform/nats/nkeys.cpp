@@ -19,6 +19,7 @@ constexpr std::uint8_t seedKind = 18 << 3;  // "S"
 constexpr std::uint8_t userKind = 20 << 3;  // "U"
 constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 constexpr std::size_t seedBytes = 2 + 32 + 2;
+constexpr std::size_t seedCharacters = (seedBytes * 8 + 4) / 5;
 
 using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 
@@ -97,6 +98,7 @@ std::string encodeUserSeed(const Seed& seed) {
 }
 
 std::optional<Seed> decodeUserSeed(std::string_view text) {
+    if (text.size() != seedCharacters) return std::nullopt;
     auto bytes = base32(text);
     std::optional<Seed> seed;
     if (bytes && bytes->size() == seedBytes) {
