@@ -1,5 +1,7 @@
 // The club's credentials: NKeys as the NATS client library reads them, the credentials
 // file's text, and the certificates of the club's own authority.
+#include "app/club_credentials.h"
+
 #include <gtest/gtest.h>
 #include <openssl/bio.h>
 #include <openssl/pem.h>
@@ -7,7 +9,6 @@
 
 #include <memory>
 
-#include "app/club_credentials.h"
 #include "platform/nats/nkeys.h"
 #include "platform/tls/certificates.h"
 
@@ -138,8 +139,8 @@ TEST(ServerCertificates, ChainToTheirAuthorityAloneAndNameTheServer) {
     EXPECT_NE(X509_check_ip_asc(server.get(), "10.0.0.2", 0), 1);
     EXPECT_NE(ours->key.find("-----BEGIN PRIVATE KEY-----"), std::string::npos);
 
-    for (const std::vector<std::string>& names : std::vector<std::vector<std::string>>{
-             {}, {"bad_name"}, {"a.lan,DNS:evil.lan"}, {"fieldday.lan", ""}}) {
+    for (const std::vector<std::string>& names :
+         std::vector<std::vector<std::string>>{{}, {"bad_name"}, {"a.lan,DNS:evil.lan"}, {"fieldday.lan", ""}}) {
         SCOPED_TRACE(names.empty() ? "no name" : names.back());
         EXPECT_FALSE(issueServerCertificates(names, 30).has_value());
     }

@@ -28,15 +28,17 @@ ParsedCredentials refused(std::string error) { return {std::nullopt, std::move(e
 std::string credentialsText(const ClubCredentials& c) {
     std::string text = "# qx0z club credentials of ";
     if (c.isOrganiser())
-        text += "the organiser, written by qx0z --club-server.\n"
-                "# They let their holder create the club's stream and read all of it, and write nothing.\n";
+        text +=
+            "the organiser, written by qx0z --club-server.\n"
+            "# They let their holder create the club's stream and read all of it, and write nothing.\n";
     else
-        text += "station " + c.user + ", written by qx0z --club-server.\n# They let their holder write on the club's server as " +
-                c.user + ": keep them on " + c.user + "'s laptop only.\n";
+        text += "station " + c.user +
+                ", written by qx0z --club-server.\n# They let their holder write on the club's server as " + c.user +
+                ": keep them on " + c.user + "'s laptop only.\n";
     for (const Field& f : fields) text += std::string(f.key) + " " + c.*f.value + "\n";
     if (!c.authorities.empty())
-        text += "# The club's own certificate authority: the server must show a certificate it signed.\n" +
-                c.authorities;
+        text +=
+            "# The club's own certificate authority: the server must show a certificate it signed.\n" + c.authorities;
     return text;
 }
 
@@ -61,14 +63,16 @@ ParsedCredentials parseCredentials(std::string_view text) {
         for (const Field& f : fields)
             if (line.substr(0, space) == f.key) field = &f;
         std::string where = "line " + std::to_string(lineNumber);
-        if (field == nullptr || space == std::string_view::npos) return refused(where + " is not one of user, nkey, seed");
+        if (field == nullptr || space == std::string_view::npos)
+            return refused(where + " is not one of user, nkey, seed");
         if (!(c.*field->value).empty()) return refused(where + " gives " + std::string(field->key) + " again");
         c.*field->value = std::string(line.substr(space + 1));
     }
     if (inCertificate) return refused("a certificate has no end");
     for (const Field& f : fields)
         if ((c.*f.value).empty()) return refused("no " + std::string(f.key) + " line");
-    if (!c.isOrganiser() && !isStationName(c.user)) return refused("the user is neither a station's name nor the organiser");
+    if (!c.isOrganiser() && !isStationName(c.user))
+        return refused("the user is neither a station's name nor the organiser");
     std::optional<nkeys::Seed> seed = nkeys::decodeUserSeed(c.seed);
     if (!seed) return refused("the seed is not a user's NKey seed");
     if (nkeys::userPublicKey(*seed) != c.publicKey) return refused("the seed does not belong to the nkey");

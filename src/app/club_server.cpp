@@ -73,8 +73,7 @@ std::string list(const std::vector<std::string>& items, std::string_view indent)
 std::vector<std::string> publishesOf(const ClubCredentials& user) {
     std::vector<std::string> subjects;
     if (!user.isOrganiser())
-        for (std::string_view pattern : stationWrites)
-            subjects.push_back(subjectFor(pattern, "", user.user));
+        for (std::string_view pattern : stationWrites) subjects.push_back(subjectFor(pattern, "", user.user));
     for (std::string_view stream : streamsRead) {
         if (user.isOrganiser())
             for (std::string_view pattern : organiserWrites) subjects.push_back(subjectFor(pattern, stream, ""));
@@ -104,6 +103,18 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
+// Why --club-stream found no stream ready; the status line's word in brackets.
+struct StreamReason {
+    StreamProblem problem;
+    const char* text;
+};
+constexpr StreamReason streamReasons[] = {
+    {StreamProblem::notAuthorized, "the servers refused the credentials (NOT AUTHORIZED)"},
+    {StreamProblem::tlsFailed, "TLS failed (TLS FAILED)"},
+    {StreamProblem::streamUnavailable,
+     "the servers answer, but hold no stream that these credentials may read or make (NO STREAM)"},
+};
+
 struct FileToWrite {
     std::string path;
     std::string bytes;
@@ -113,34 +124,38 @@ struct FileToWrite {
 }  // namespace
 
 std::string clubServerConfig(const ClubServerPlan& plan, const std::vector<ClubCredentials>& users) {
-    std::string config = "# The club's NATS server for stations " + joined(plan.stations) +
-                         ", written by qx0z --club-server.\n"
-                         "# Start it:  nats-server -c " + plan.folder + "/" + clubServerConfigName + "\n"
-                         "# Only the users below get in, each by its NKey, and each may do what its\n"
-                         "# permissions say and nothing else. This file holds their public keys only.\n"
-                         "port: " + std::to_string(clubServerPort) + "\n"
-                         "jetstream {\n"
-                         "  store_dir: " + configString(plan.folder + "/" + storeFolderName) + "\n"
-                         "}\n";
-    if (plan.tls)
-        config += "tls {\n"
-                  "  cert_file: " + configString(plan.folder + "/" + certificateFileName) + "\n"
-                  "  key_file: " + configString(plan.folder + "/" + keyFileName) + "\n"
-                  "  timeout: 2\n"
-                  "}\n";
-    config += "authorization {\n  users: [\n";
-    for (const ClubCredentials& user : users) {
-        config += user.isOrganiser() ? "    # The organiser: makes the club's stream and reads all of it, writes nothing.\n"
-                                     : "    # Station " + user.user + ": writes its own QSOs and reads the club's.\n";
-        config += "    {\n"
-                  "      nkey: " + configString(user.publicKey) + "\n"
-                  "      permissions: {\n"
-                  "        publish: { allow: " + list(publishesOf(user), "        ") + " }\n"
-                  "        subscribe: { allow: " + list({clubInboxPrefix(user.user) + ".>"}, "        ") + " }\n"
-                  "      }\n"
-                  "    }\n";
+    std::string config;
+    auto line = [&config](const std::string& text) { config += text + "\n"; };
+    line("# The club's NATS server for stations " + joined(plan.stations) + ", written by qx0z --club-server.");
+    line("# Start it:  nats-server -c " + plan.folder + "/" + clubServerConfigName);
+    line("# Only the users below get in, each by its NKey, and each may do what its");
+    line("# permissions say and nothing else. This file holds their public keys only.");
+    line("port: " + std::to_string(clubServerPort));
+    line("jetstream {");
+    line("  store_dir: " + configString(plan.folder + "/" + storeFolderName));
+    line("}");
+    if (plan.tls) {
+        line("tls {");
+        line("  cert_file: " + configString(plan.folder + "/" + certificateFileName));
+        line("  key_file: " + configString(plan.folder + "/" + keyFileName));
+        line("  timeout: 2");
+        line("}");
     }
-    config += "  ]\n}\n";
+    line("authorization {");
+    line("  users: [");
+    for (const ClubCredentials& user : users) {
+        line(user.isOrganiser() ? "    # The organiser: makes the club's stream and reads all of it, writes nothing."
+                                : "    # Station " + user.user + ": writes its own QSOs and reads the club's.");
+        line("    {");
+        line("      nkey: " + configString(user.publicKey));
+        line("      permissions: {");
+        line("        publish: { allow: " + list(publishesOf(user), "        ") + " }");
+        line("        subscribe: { allow: " + list({clubInboxPrefix(user.user) + ".>"}, "        ") + " }");
+        line("      }");
+        line("    }");
+    }
+    line("  ]");
+    line("}");
     return config;
 }
 
@@ -150,7 +165,8 @@ int writeClubServer(const PlatformOptions& options, std::FILE* out, std::FILE* e
     std::string folder = folderPath.string();
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (failure || !fitsTheConfiguration(folder)) {
-        std::fprintf(err, "qx0z: --club-server takes a folder whose path has no quote, backslash or control character\n");
+        std::fprintf(err,
+                     "qx0z: --club-server takes a folder whose path has no quote, backslash or control character\n");
         return 2;
     }
     ClubServerPlan plan{folder, options.stationNames, options.tls, options.serverNames};
@@ -185,8 +201,10 @@ int writeClubServer(const PlatformOptions& options, std::FILE* out, std::FILE* e
     if (!options.force)
         for (const FileToWrite& file : files)
             if (std::filesystem::exists(file.path, failure)) {
-                std::fprintf(err, "qx0z: %s exists; --force replaces the club's server files, and every station then "
-                                  "needs its new credentials\n", file.path.c_str());
+                std::fprintf(err,
+                             "qx0z: %s exists; --force replaces the club's server files, and every station then "
+                             "needs its new credentials\n",
+                             file.path.c_str());
                 return 1;
             }
     // A folder made here holds secrets: its owner's alone.
@@ -211,11 +229,13 @@ int writeClubServer(const PlatformOptions& options, std::FILE* out, std::FILE* e
                  folder.c_str());
     std::fprintf(out, "Start the server:\n  nats-server -c %s\n",
                  shellWord(folder + "/" + clubServerConfigName).c_str());
-    std::fprintf(out, "Make the club's stream, once, with the organiser's credentials:\n"
-                      "  qx0z --club=%s --club-credentials=%s --club-stream\n",
+    std::fprintf(out,
+                 "Make the club's stream, once, with the organiser's credentials:\n"
+                 "  qx0z --club=%s --club-credentials=%s --club-stream\n",
                  url.c_str(), shellWord(folder + "/" + std::string(organiserUser) + credentialsSuffix).c_str());
-    std::fprintf(out, "Start each station with its own credentials file, copied onto its laptop:\n"
-                      "  qx0z --club=%s --station=%s --club-credentials=%s%s\n",
+    std::fprintf(out,
+                 "Start each station with its own credentials file, copied onto its laptop:\n"
+                 "  qx0z --club=%s --station=%s --club-credentials=%s%s\n",
                  url.c_str(), plan.stations.front().c_str(), plan.stations.front().c_str(), credentialsSuffix);
     if (plan.serverNames.empty())
         std::fprintf(out, "HOST: the server's name or address on the club's network (--server-names puts it here)\n");
@@ -238,8 +258,10 @@ std::optional<ClubCredentials> loadClubCredentials(const PlatformOptions& option
     }
     const ClubCredentials& c = *parsed.credentials;
     if (c.isOrganiser() && options.clubLog.empty() && !options.clubStream) {
-        std::fprintf(err, "qx0z: %s holds the organiser's credentials, which write nothing: they go with "
-                          "--club-log and --club-stream\n", path.c_str());
+        std::fprintf(err,
+                     "qx0z: %s holds the organiser's credentials, which write nothing: they go with "
+                     "--club-log and --club-stream\n",
+                     path.c_str());
         return std::nullopt;
     }
     if (!c.isOrganiser() && !options.station.empty() && c.user != options.station) {
@@ -260,18 +282,9 @@ int reportClubStream(const StreamReading& reading, std::FILE* out, std::FILE* er
                      reading.servers == 1 ? "" : "s", messages);
         return 0;
     }
-    const char* why = "no server answered";
-    switch (reading.problem) {
-        case StreamProblem::notAuthorized: why = "the servers refused the credentials (NOT AUTHORIZED)"; break;
-        case StreamProblem::tlsFailed: why = "TLS failed (TLS FAILED)"; break;
-        case StreamProblem::streamUnavailable:
-            why = "the servers answer, but hold no stream that these credentials may read or make (NO STREAM)";
-            break;
-        case StreamProblem::none:
-            if (reading.servers > 0) why = "the stream could not be read to its end";
-            break;
-        case StreamProblem::noServer: break;
-    }
+    const char* why = reading.servers > 0 ? "the stream could not be read to its end" : "no server answered";
+    for (const StreamReason& reason : streamReasons)
+        if (reason.problem == reading.problem) why = reason.text;
     std::fprintf(err, "qx0z: the club's stream is not ready: %s\n", why);
     return 1;
 }

@@ -121,7 +121,8 @@ std::optional<ServerCertificates> issueServerCertificates(const std::vector<std:
     Key authorityKey = newKey(), serverKey = newKey();
     if (!authorityKey || !serverKey) return std::nullopt;
     Certificate authority = newCertificate(authorityKey.get(), authorityName, nullptr, days);
-    if (!authority || !addExtension(authority.get(), authority.get(), NID_basic_constraints, "critical,CA:TRUE,pathlen:0") ||
+    if (!authority ||
+        !addExtension(authority.get(), authority.get(), NID_basic_constraints, "critical,CA:TRUE,pathlen:0") ||
         !addExtension(authority.get(), authority.get(), NID_key_usage, "critical,keyCertSign,cRLSign") ||
         !addExtension(authority.get(), authority.get(), NID_subject_key_identifier, "hash") ||
         X509_sign(authority.get(), authorityKey.get(), EVP_sha256()) == 0)
