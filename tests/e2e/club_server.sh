@@ -3,13 +3,14 @@
 # credentials, a server started from it lets the stations in by their credentials files,
 # a station waits with NO STREAM until the organiser has made the stream, and then they
 # share. The seeds stay in their files: not in the configuration, not on the command line,
-# not in the environment; and normal use never asks the server for anything it refuses.
+# not in the environment; and normal use, a large backlog read included, never asks the
+# server for anything it refuses.
 set -euo pipefail
 source "$(dirname "$0")/lib/club.bash"
 club_init "${1:?usage: club_server.sh QX0Z_BINARY}"
 
 club="$E2E_DIR/club"
-"$CLUB_BINARY" --club-server="$club" --station-names=a,B --server-names=fieldday.lan >"$E2E_DIR/written" ||
+"$CLUB_BINARY" --club-server="$club" --station-names=a,B,C --server-names=fieldday.lan >"$E2E_DIR/written" ||
   e2e_fail "--club-server: $(cat "$E2E_DIR/written")"
 for line in "  nats-server -c $club/qx0z-club.conf" \
   "  qx0z --club=nats://fieldday.lan:4222 --club-credentials=$club/organiser.creds --club-stream" \
@@ -43,7 +44,15 @@ club_wait_status A "A·OFFLINE 1·NO STREAM"
 grep -qF "the club's stream QX0Z_CLUB is ready on 1 server" "$E2E_DIR/stream" || e2e_fail "$(cat "$E2E_DIR/stream")"
 club_wait_status A "A·1 SRV·0 STN·1 QSO·5 PTS"
 
+# A backlog large enough that its readers answer the server's flow control.
+python3 -c '
+print("PAR C W9CAA")
+for i in range(20000): print("LOG C %d E K%dAB 1200" % (i + 1, i % 10))' >"$E2E_DIR/feed.txt"
+"${QX0Z_CLUB_FEED:-$(dirname "$CLUB_BINARY")/tests/qx0z_club_feed}" "$url" "$club/C.creds" <"$E2E_DIR/feed.txt" ||
+  e2e_fail "C's QSOs could not be put on the stream"
+
 club_station B "$url" --club-credentials="$club/B.creds"
+club_wait_status B "B·1 SRV·2 STN·20001 QSO"
 club_expect_once B A W1AW
 club_log B K1ABC
 club_expect_once A B K1ABC
@@ -70,9 +79,12 @@ sed 's/^nkey U./nkey UA/' "$club/B.creds" >"$E2E_DIR/broken.creds"
 cmp -s "$club/B.creds" "$E2E_DIR/broken.creds" && sed -i 's/^nkey UA/nkey UB/' "$E2E_DIR/broken.creds"
 expect_refused "the seed does not belong to the nkey" --club="$url" --station=B --club-credentials="$E2E_DIR/broken.creds"
 
-# The organiser writes the club's log with its credentials.
-club_wait_club_log "$url" A "$E2E_DIR/CLUB.FDD" "2 QSOs written to $E2E_DIR/CLUB.FDD, 0 dupes left out" \
-  --club-credentials="$club/organiser.creds"
+# The organiser writes the club's log with its credentials (status 3: C's dupes left out).
+status=0
+"$CLUB_BINARY" --club="$url" --station=A --club-credentials="$club/organiser.creds" --club-log="$E2E_DIR/CLUB.FDD" \
+  >"$E2E_DIR/club-log.out" 2>&1 || status=$?
+[ "$status" = 3 ] && [ "$(tail -n 1 "$E2E_DIR/club-log.out")" = "12 QSOs written to $E2E_DIR/CLUB.FDD, 19990 dupes left out" ] ||
+  e2e_fail "the organiser's club log, status $status: $(tail -n 3 "$E2E_DIR/club-log.out")"
 
 if grep -F "Violation" "$E2E_DIR/nats-one.log"; then e2e_fail "the server refused something that normal use asked"; fi
 echo "PASS"
