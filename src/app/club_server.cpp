@@ -127,7 +127,7 @@ std::string clubServerConfig(const ClubServerPlan& plan, const std::vector<ClubC
     std::string config;
     auto line = [&config](const std::string& text) { config += text + "\n"; };
     line("# The club's NATS server for stations " + joined(plan.stations) + ", written by qx0z --club-server.");
-    line("# Start it:  nats-server -c " + plan.folder + "/" + clubServerConfigName);
+    line("# Start it:  nats-server -c " + shellWord(plan.folder + "/" + clubServerConfigName));
     line("# Only the users below get in, each by its NKey, and each may do what its");
     line("# permissions say and nothing else. This file holds their public keys only.");
     line("port: " + std::to_string(clubServerPort));
