@@ -16,8 +16,9 @@ nats_js_init() {
   (
     flock 9
     [ -f "$NATS_JS_DIR/node_modules/nats/package.json" ] && exit 0
-    npm install --prefix "$NATS_JS_DIR" --no-audit --no-fund --no-save --loglevel=error "nats@$NATS_JS_VERSION" \
-      >"$NATS_JS_DIR/install.log" 2>&1
+    # Within the test's time, also where no registry answers.
+    timeout 60 npm install --prefix "$NATS_JS_DIR" --no-audit --no-fund --no-save --loglevel=error \
+      --fetch-retries=1 --fetch-timeout=20000 "nats@$NATS_JS_VERSION" >"$NATS_JS_DIR/install.log" 2>&1
   ) 9>"$NATS_JS_DIR/.lock" || {
     echo "SKIP: npm could not install nats@$NATS_JS_VERSION (see $NATS_JS_DIR/install.log)"
     exit 77
