@@ -3,14 +3,15 @@
 set -euo pipefail
 packages=(cmake make g++ pkg-config libncurses-dev libasound2-dev libgtest-dev libbenchmark-dev tmux python3
           alsa-utils clang libclang-rt-14-dev groff-base dpkg-dev file
-          nats-server libnats-dev libhamlib-dev libhamlib-utils openssl
-          libcpp-httplib-dev chromium nodejs)
+          nats-server libnats-dev libhamlib-dev libhamlib-utils openssl libssl-dev
+          libcpp-httplib-dev chromium)
+# The raw NATS client of the club's attack tests and the browser tests run on Node.js; a
+# machine with node and npm from elsewhere keeps its own.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# The browser tests' npm: a Node.js from elsewhere brings its own, Debian's comes apart.
-command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "bootstrap: installing ${missing[*]}"
   sudo_cmd=()

@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/club_board.h"
+#include "app/club_server.h"
 #include "app/club_session.h"
 #include "app/club_takeover.h"
 #include "app/log_commands.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (options.board) return runClubBoard(options.clubUrls, options.board->address, options.board->port, stdout, stderr);
+    if (!options.clubServer.empty()) return writeClubServer(options, stdout, stderr);
 
     std::size_t textStorage = options.textStorage ? options.textStorage : defaultTextStorage;
     if (!options.summaryFile.empty())
@@ -105,15 +106,32 @@ int main(int argc, char** argv) {
         NatsStream::closeLibrary();
     };
     if (!options.clubUrls.empty()) {
+        NatsStreamSettings settings{.urls = options.clubUrls,
+                                    .clientName = options.station.empty() ? "qx0z" : "qx0z " + options.station,
+                                    .streamName = std::string(clubStreamName),
+                                    .subjects = std::string(clubSubjects)};
+        if (!options.clubCredentials.empty()) {
+            std::optional<ClubCredentials> credentials = loadClubCredentials(options, stderr);
+            if (!credentials) return 2;
+            settings.credentials = natsCredentials(*credentials);
+            // Only the organiser may make the stream on the club's own server.
+            settings.createsStream = credentials->isOrganiser();
+        }
+        if (options.board)
+            return runClubBoard(std::move(settings), options.board->address, options.board->port, stdout, stderr);
         stream = std::make_unique<NatsStream>(
-            NatsStreamSettings{options.clubUrls, "qx0z " + options.station, std::string(clubStreamName),
-                               std::string(clubSubjects)},
+            std::move(settings),
             [&wakeTarget] {
                 if (Keyboard* keyboard = wakeTarget.load()) keyboard->wake();
             });
         reading = readStreamToEnd(*stream, std::chrono::milliseconds(streamReadingLimitMs), [] {
             std::fprintf(stderr, "qx0z: waiting for the club's stream, up to %d s\n", streamReadingLimitMs / 1000);
         });
+        if (options.clubStream) {
+            int status = reportClubStream(reading, stdout, stderr);
+            closeStream();
+            return status;
+        }
         if (!options.clubLog.empty()) {
             int status = writeClubLog(reading, options.station, options.clubLog, options.force, stdout, stderr);
             closeStream();

@@ -90,6 +90,7 @@ TEST(Options, BoardTakesAnAddressAndAPort) {
         EXPECT_EQ(p.options.board->port, c.port);
     }
     EXPECT_FALSE(parseOptions({"--club=nats://127.0.0.1:4222", "--station=A"}).options.board);
+    EXPECT_EQ(parseOptions({"--club=nats://h:4222", "--club-credentials=o.creds", "--board=8080"}).error, "");
     const std::vector<std::vector<std::string>> refused = {
         {"--board=8080"},
         {"--club=nats://127.0.0.1:4222", "--board="},
@@ -99,11 +100,55 @@ TEST(Options, BoardTakesAnAddressAndAPort) {
         {"--club=nats://127.0.0.1:4222", "--board=a/b:80"},
         {"--club=nats://127.0.0.1:4222", "--board=80", "--station=A"},
         {"--club=nats://127.0.0.1:4222", "--board=80", "--club-log=C.FDD"},
+        {"--club=nats://127.0.0.1:4222", "--board=80", "--club-stream"},
         {"--club=nats://127.0.0.1:4222", "--board=80", "--rig=1"},
         {"--club=nats://127.0.0.1:4222", "--board=80", "DAY1"},
     };
     for (const auto& args : refused) {
         SCOPED_TRACE(args.back());
+        EXPECT_NE(parseOptions(args).error, "");
+    }
+}
+
+TEST(Options, ClubServerAndCredentials) {
+    ParsedOptions server = parseOptions({"--club-server=club", "--station-names=cw1,Ssb2,A", "--tls",
+                                         "--server-names=fieldday.lan,10.0.0.1,fe80::1", "--force"});
+    ASSERT_EQ(server.error, "");
+    EXPECT_EQ(server.options.clubServer, "club");
+    EXPECT_EQ(server.options.stationNames, (std::vector<std::string>{"CW1", "SSB2", "A"}));
+    EXPECT_TRUE(server.options.tls);
+    EXPECT_EQ(server.options.serverNames, (std::vector<std::string>{"fieldday.lan", "10.0.0.1", "fe80::1"}));
+
+    ParsedOptions station = parseOptions({"--club=tls://10.0.0.1:4222", "--station=a", "--club-credentials=A.creds"});
+    ASSERT_EQ(station.error, "");
+    EXPECT_EQ(station.options.clubCredentials, "A.creds");
+    // Making the stream needs no station's name.
+    EXPECT_EQ(parseOptions({"--club=nats://h:4222", "--club-credentials=o.creds", "--club-stream"}).error, "");
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--club-server=club"},
+             {"--club-server=", "--station-names=A"},
+             {"--club-server=club", "--station-names=A,a"},
+             {"--club-server=club", "--station-names=A,,B"},
+             {"--club-server=club", "--station-names=TOOLONG"},
+             {"--club-server=club", "--station-names=A", "--tls"},
+             {"--club-server=club", "--station-names=A", "--server-names=bad_name"},
+             {"--club-server=club", "--station-names=A", "--server-names=-x.lan"},
+             {"--club-server=club", "--station-names=A", "--server-names=a.lan,\"host\""},
+             {"--club-server=club", "--station-names=A", "--club=nats://h:4222"},
+             {"--station-names=A"},
+             {"--tls"},
+             {"--club-credentials=A.creds"},
+             {"--club=nats://h:4222", "--station=A", "--club-credentials="},
+             {"--club=nats://user:pw@h:4222", "--station=A", "--club-credentials=A.creds"},
+             {"--club-stream"},
+             {"--club=nats://h:4222", "--station=A", "--club-stream"},
+             {"--club=nats://h:4222", "--club-stream", "--club-log=C.FDD"},
+             {"--club=nats://h:4222"},
+         }) {
+        std::string trace;
+        for (const std::string& arg : args) trace += arg + " ";
+        SCOPED_TRACE(trace);
         EXPECT_NE(parseOptions(args).error, "");
     }
 }
@@ -197,7 +242,8 @@ TEST(Binary, HelpVersionAndUnknownOption) {
     BinaryRun help = runBinary("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"LOGFILE", "--audio", "--printer", "--text-storage", "--drive", "--club", "--station",
-                               "--takeover", "--club-log", "--force", "--board", "--summary", "--format=json", "--check", "--rig",
+                               "--takeover", "--club-log", "--club-credentials", "--club-stream", "--club-server",
+                               "--station-names", "--tls", "--server-names", "--force", "--board", "--summary", "--format=json", "--check", "--rig",
                                "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 

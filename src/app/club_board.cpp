@@ -114,8 +114,7 @@ std::string boardStateJson(const BoardState& s, const BoardLink& link) {
            ",\"newest\":" + newest + ",\"hours\":" + hours + ",\"warnings\":" + warnings + "}";
 }
 
-int runClubBoard(const std::vector<std::string>& clubUrls, const std::string& address, int port, std::FILE* out,
-                 std::FILE* err) {
+int runClubBoard(NatsStreamSettings club, const std::string& address, int port, std::FILE* out, std::FILE* err) {
     // Before any thread starts, so that the ending signals come here alone. A page that
     // goes away while it is written to must not end the board.
     SignalWait waiting;
@@ -141,10 +140,10 @@ int runClubBoard(const std::vector<std::string>& clubUrls, const std::string& ad
                  address == "0.0.0.0" || address == "::" ? " (on every address of this machine)" : "");
     std::fflush(out);
 
-    NatsStreamSettings settings{clubUrls, "qx0z board", std::string(clubStreamName), std::string(clubSubjects)};
-    settings.createStream = false;  // a reader: the first station makes it
+    club.clientName = "qx0z board";
+    club.createsStream = false;  // a reader: a station or the organiser makes it
     {
-        NatsStream stream(settings, [&waiting] { waiting.wake(); });
+        NatsStream stream(std::move(club), [&waiting] { waiting.wake(); });
         ClubBoard board;
         StreamClock clock;
         BoardLink link;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "log/club_board.h"
+#include "platform/nats/nats_settings.h"
 #include "platform/shared_stream.h"
 
 namespace qx0z {
@@ -23,9 +24,9 @@ struct BoardLink {
 // one quoting that keeps markup out (and CP437 becomes UTF-8 on the way).
 std::string boardStateJson(const BoardState& state, const BoardLink& link);
 
-// Serves the board at `address`:`port` (0: a free port) until SIGINT, SIGTERM or SIGHUP;
-// the address to open goes on `out`, a failure to listen on `err`. The exit status.
-int runClubBoard(const std::vector<std::string>& clubUrls, const std::string& address, int port, std::FILE* out,
-                 std::FILE* err);
+// Serves the board of the club that `club` reaches (its servers and credentials) at
+// `address`:`port` (0: a free port) until SIGINT, SIGTERM or SIGHUP; the address to open
+// goes on `out`, a failure to listen on `err`. The exit status.
+int runClubBoard(NatsStreamSettings club, const std::string& address, int port, std::FILE* out, std::FILE* err);
 
 }  // namespace qx0z

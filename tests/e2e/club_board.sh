@@ -3,7 +3,7 @@
 # tmux, on A's line with its band/mode within 2 s, and the club total 1; station
 # parameters with markup characters in them show as text; no request changes anything;
 # the page says it lost the board while the board is down and comes back by itself once
-# the board is started again.
+# the board is started again; and the board wrote nothing to the stream.
 set -euo pipefail
 source "$(dirname "$0")/lib/board.bash"
 board_club_init "${1:?usage: club_board.sh QX0Z_BINARY}"
@@ -37,4 +37,9 @@ browser_step lost
 board_start "$url" "$board_port"
 browser_step back
 browser_step station A "40m SSB" 1 1 "$(( ${EPOCHREALTIME/./} / 1000 ))" 20000
+
+# The board wrote nothing, though the open server would have let it: the stream holds A's
+# parameters, W1AW and the two stations' parameters, no more.
+"$CLUB_BINARY" --club="$url" --club-stream >"$E2E_DIR/stream" 2>&1 || e2e_fail "--club-stream: $(cat "$E2E_DIR/stream")"
+grep -qF "with 4 messages" "$E2E_DIR/stream" || e2e_fail "the stream: $(cat "$E2E_DIR/stream")"
 echo "PASS"

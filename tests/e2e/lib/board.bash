@@ -17,11 +17,12 @@ board_club_init() {
   CLUB_FEED=${QX0Z_CLUB_FEED:-$(dirname "$CLUB_BINARY")/tests/qx0z_club_feed}
 }
 
-# board_start URL PORT: the board of the club at URL on 127.0.0.1:PORT; returns once it
-# answers, with BOARD_URL set to its page.
+# board_start URL PORT [ARGS...]: the board of the club at URL on 127.0.0.1:PORT; returns
+# once it answers, with BOARD_URL set to its page.
 board_start() {
   local url=$1 port=$2 deadline
-  "$CLUB_BINARY" "--club=$url" "--board=127.0.0.1:$port" >>"$E2E_DIR/board.out" 2>>"$E2E_DIR/board.err" &
+  shift 2
+  "$CLUB_BINARY" "--club=$url" "--board=127.0.0.1:$port" "$@" >>"$E2E_DIR/board.out" 2>>"$E2E_DIR/board.err" &
   echo $! >"$E2E_DIR/board.pid"
   disown
   deadline=$((${EPOCHREALTIME%.*} + 10))
@@ -38,3 +39,32 @@ board_pid() { cat "$E2E_DIR/board.pid"; }
 
 # board_stop: SIGTERM, and waits until it has gone.
 board_stop() { e2e_stop_pidfile "$E2E_DIR/board.pid"; }
+
+# board_wait_state CONDITION [SECONDS]: until a state of the board's event stream makes the
+# Python expression CONDITION (over `state`, the state's JSON) true.
+board_wait_state() {
+  python3 - "$BOARD_URL" "$1" "${2:-20}" <<'PY' || e2e_fail "the board's state never met: $1"
+import json, socket, sys, time, urllib.parse
+url, condition, limit = urllib.parse.urlparse(sys.argv[1]), sys.argv[2], float(sys.argv[3])
+deadline, last, buffer = time.time() + limit, None, b""
+with socket.create_connection((url.hostname, url.port), timeout=limit) as s:
+    s.sendall(b"GET /events HTTP/1.1\r\nHost: board\r\n\r\n")
+    while time.time() < deadline:
+        s.settimeout(max(0.1, deadline - time.time()))
+        try:
+            chunk = s.recv(1 << 16)
+        except socket.timeout:
+            break
+        if not chunk:
+            break
+        buffer += chunk
+        *lines, buffer = buffer.split(b"\n")
+        for line in lines:
+            if line.startswith(b"data: "):
+                last = line[6:].strip().decode()
+                if eval("(" + condition + ")", {}, {"state": json.loads(last)}):
+                    sys.exit(0)
+print(f"the last state: {last}", file=sys.stderr)
+sys.exit(1)
+PY
+}
