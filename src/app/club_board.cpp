@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/board_page.h"
+#include "app/club_session.h"
 #include "log/json_text.h"
 #include "platform/cp437.h"
 #include "platform/nats/nats_stream.h"
@@ -26,17 +27,6 @@ constexpr std::int64_t nsPerMs = 1000 * 1000;
 constexpr const char* contentSecurityPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
-
-struct ProblemText {
-    StreamProblem problem;
-    std::string_view text;
-};
-constexpr ProblemText problemTexts[] = {
-    {StreamProblem::noServer, "NO SERVER ANSWERS"},
-    {StreamProblem::notAuthorized, "NOT AUTHORIZED"},
-    {StreamProblem::tlsFailed, "TLS FAILED"},
-    {StreamProblem::streamUnavailable, "NO STREAM"},
-};
 
 // Every text from the stream goes to the page through here, and nowhere else.
 std::string text(std::string_view cp437) { return jsonString(cp437ToUtf8(cp437), JsonQuoting::markupSafe); }
@@ -65,9 +55,7 @@ std::int64_t steadyNs() {
 }  // namespace
 
 std::string boardStateJson(const BoardState& s, const BoardLink& link) {
-    std::string problem;
-    for (const ProblemText& p : problemTexts)
-        if (p.problem == link.problem && link.servers == 0) problem = p.text;
+    std::string_view problem = link.servers == 0 ? streamProblemText(link.problem) : std::string_view();
 
     std::string grid = "[";
     for (int band = 0; band < bandModeCount / 2; ++band) {
