@@ -20,8 +20,7 @@ namespace qx0z {
 class Display {
 public:
     virtual ~Display() = default;
-    // `status` is drawn on row 25 in place of the screen's own row 25, which the screens
-    // leave blank.
+    // `status` is drawn on row 25 over the screen's own row 25, as statusLineCell says.
     virtual void present(const TextScreen& screen, const StatusRow& status) = 0;
 };
 

@@ -11,11 +11,15 @@ StatusRow composeStatusRow(const StatusState* const* states, int count) {
     for (int i = 0; i < count; ++i) {
         const StatusState* state = states[i];
         if (state == nullptr || state->text.empty()) continue;
-        if (col > 0) ++col;  // the blank between two states, in the plain colours
+        if (col > 0) ++col;  // the blank between two states shows the screen's own cell
+        bool own = state->fg != screenColours && state->bg != screenColours;
+        StatusCell cell{' ', own ? StatusCell::Look::own : StatusCell::Look::screenColours,
+                        static_cast<std::uint8_t>(own ? state->fg & 15 : 7),
+                        static_cast<std::uint8_t>(own ? state->bg & 7 : 0)};
         for (char c : state->text) {
             if (col >= screenColumns) return row;
-            row[col++] = Cell{static_cast<unsigned char>(c), static_cast<std::uint8_t>(state->fg & 15),
-                              static_cast<std::uint8_t>(state->bg & 7), false};
+            cell.ch = static_cast<unsigned char>(c);
+            row[col++] = cell;
         }
     }
     return row;

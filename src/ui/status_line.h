@@ -1,7 +1,7 @@
 // The program's status line on row 25: parts of the program (the journal, the club, the
 // radio) set a one-line state in a slot of their own, and the line shows every state that
-// is set, side by side in slot order. Nothing set: a blank row, which is what a terminal of
-// 24 rows loses by not showing it.
+// is set, side by side in slot order, in the colours of the screen it stands on unless a
+// state brings its own. Where nothing is set, row 25 shows the screen's own cells.
 #pragma once
 
 #include <string>
@@ -17,7 +17,7 @@ void clearStatus(System& sys, StatusSlot slot);
 // The state of `slot`, empty text when none is set.
 const StatusState& statusOf(const System& sys, StatusSlot slot);
 
-// The row the states make: each state's text in its colours, one blank between states.
+// The row the states make: each state's text, one empty cell between states.
 StatusRow composeStatusRow(const StatusState* const* states, int count);
 
 }  // namespace qx0z

@@ -9,10 +9,15 @@ namespace qx0z {
 enum class StatusSlot { journal, club, radio };
 inline constexpr int statusSlotCount = 3;
 
+// In place of a colour number: the state stands in the colours of the screen under it.
+inline constexpr int screenColours = -1;
+
 struct StatusState {
     std::string text;  // CP437; empty: nothing set
-    int fg = 15;       // DOS colour numbers, as TextScreen takes them
-    int bg = 4;
+    // DOS colour numbers, as TextScreen takes them; both screenColours unless the state
+    // is meant to look the same on every screen (the club's in the LOG screen's pair).
+    int fg = screenColours;
+    int bg = screenColours;
     friend bool operator==(const StatusState&, const StatusState&) = default;
 };
 

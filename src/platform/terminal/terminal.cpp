@@ -396,7 +396,7 @@ private:
         }
         for (int r = 1; r <= shownRows_; ++r) {
             for (int c = 1; c <= screenColumns; ++c) {
-                const Cell& cell = r == screenRows ? status_[c - 1] : shown_.cell(r, c);
+                const Cell cell = r == screenRows ? statusLineCell(shown_, status_, c) : shown_.cell(r, c);
                 Cell& sent = sent_[(r - 1) * screenColumns + (c - 1)];
                 if (valid_ && cell == sent) continue;
                 char32_t glyph = cell.ch == 0 ? U' ' : cp437ToUnicode[cell.ch];
