@@ -46,7 +46,7 @@ TEST(Options, RigTakesAModelAndTheRestAsItsDevice) {
 
 TEST(Options, RefusesWhatItCannotRead) {
     for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k",
-                            "--text-storage=0", "--drive=A", "--printer=", "--summary=", "--check=",
+                            "--text-storage=0", "--drive=A", "--printer=", "--printer=text:", "--summary=", "--check=",
                             "--format=xml", "--rig=", "--rig=ic7300", "--rig=0", "--rig=-2", "--rig=2:",
                             "--rig=:localhost:4532", "--rig=2x:/dev/ttyS0"}) {
         SCOPED_TRACE(arg);

@@ -66,7 +66,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             }
         } else if (startsWith(arg, "--printer=")) {
             o.printer = arg.substr(10);
-            if (o.printer.empty()) parsed.error = "--printer needs a file, a device, lp or lp:QUEUE";
+            if (o.printer.empty() || o.printer == "text:")
+                parsed.error = "--printer needs a file, a device, text:FILE, lp or lp:QUEUE";
         } else if (startsWith(arg, "--text-storage=")) {
             std::string value = arg.substr(15);
             std::uint32_t bytes = 0;
@@ -180,6 +181,7 @@ std::string helpText() {
            "  --audio=none           no sound\n"
            "  --audio=wav:FILE       write the sound into a WAV file instead of playing it\n"
            "  --printer=FILE         append the printed log, raw, to FILE or a device\n"
+           "  --printer=text:FILE    append the printed log to FILE as UTF-8 text\n"
            "  --printer=lp[:QUEUE]   hand the printed log to the print spooler\n"
            "  --text-storage=BYTES   size of the log's text storage (default 401540)\n"
            "  --drive=X:FOLDER       let drive X: in file names stand for FOLDER\n"

@@ -25,7 +25,7 @@ struct PlatformOptions {
     bool help = false;
     bool version = false;
     std::string audio;    // "" (the sound device), "none", "wav:FILE"
-    std::string printer;  // "" (spooler or print file), "lp", "lp:QUEUE", or a file or device
+    std::string printer;  // "" (spooler or print file), "lp", "lp:QUEUE", "text:FILE", or a file or device
     std::uint32_t textStorage = 0;  // 0: the default budget
     std::vector<DriveMapping> drives;
     std::vector<std::string> clubUrls;  // nats:// or tls://; may hold a secret, never shown

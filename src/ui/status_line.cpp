@@ -1,6 +1,7 @@
 // Composing the status line from its slots and handing it to the platform.
 #include "ui/status_line.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qx0z {
@@ -36,13 +37,39 @@ void publish(System& sys) {
 }  // namespace
 
 void setStatus(System& sys, StatusSlot slot, StatusState state) {
+    sys.statusTimers[static_cast<int>(slot)] = StatusTimer{};
     StatusState& held = sys.statusStates[static_cast<int>(slot)];
     if (held == state) return;
     held = std::move(state);
     publish(sys);
 }
 
+void setStatusFor(System& sys, StatusSlot slot, StatusState state, double seconds) {
+    setStatus(sys, slot, std::move(state));
+    sys.statusTimers[static_cast<int>(slot)] = StatusTimer{sys.platform.clock.secondsSinceMidnight(), seconds};
+}
+
 void clearStatus(System& sys, StatusSlot slot) { setStatus(sys, slot, StatusState{}); }
+
+double statusSecondsLeft(System& sys) {
+    double now = sys.platform.clock.secondsSinceMidnight();
+    double first = -1;
+    for (const StatusTimer& timer : sys.statusTimers) {
+        if (timer.seconds < 0) continue;
+        double left = std::max(0.0, timer.since + timer.seconds - now);
+        if (first < 0 || left < first) first = left;
+    }
+    return first;
+}
+
+void expireStatuses(System& sys) {
+    double now = sys.platform.clock.secondsSinceMidnight();
+    for (int i = 0; i < statusSlotCount; ++i) {
+        const StatusTimer& timer = sys.statusTimers[i];
+        if (timer.seconds >= 0 && (now - timer.since >= timer.seconds || now < timer.since))
+            clearStatus(sys, static_cast<StatusSlot>(i));
+    }
+}
 
 const StatusState& statusOf(const System& sys, StatusSlot slot) { return sys.statusStates[static_cast<int>(slot)]; }
 

@@ -13,7 +13,15 @@
 namespace qx0z {
 
 void setStatus(System& sys, StatusSlot slot, StatusState state);
+// As setStatus, for `seconds` on the program's clock: the waits for keys end when the
+// time is over, and the state goes (see expireStatuses).
+void setStatusFor(System& sys, StatusSlot slot, StatusState state, double seconds);
 void clearStatus(System& sys, StatusSlot slot);
+// The seconds until the first state set for a time is over; negative when none is set.
+double statusSecondsLeft(System& sys);
+// Clears every state whose time is over, or whose start the clock has gone back past
+// (midnight, or the clock set on PARAMETERS).
+void expireStatuses(System& sys);
 // The state of `slot`, empty text when none is set.
 const StatusState& statusOf(const System& sys, StatusSlot slot);
 

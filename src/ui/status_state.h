@@ -6,8 +6,8 @@
 namespace qx0z {
 
 // Left to right on the line; a state that does not fit is cut at column 40.
-enum class StatusSlot { journal, club, radio };
-inline constexpr int statusSlotCount = 3;
+enum class StatusSlot { journal, printer, club, radio };
+inline constexpr int statusSlotCount = 4;
 
 // In place of a colour number: the state stands in the colours of the screen under it.
 inline constexpr int screenColours = -1;
@@ -19,6 +19,13 @@ struct StatusState {
     int fg = screenColours;
     int bg = screenColours;
     friend bool operator==(const StatusState&, const StatusState&) = default;
+};
+
+// How long a state stays: from `since` on the program's clock, for `seconds`; no limit
+// when `seconds` is negative.
+struct StatusTimer {
+    double since = 0;
+    double seconds = -1;
 };
 
 }  // namespace qx0z
