@@ -223,10 +223,7 @@ int main(int argc, char** argv) {
         showRadioNotOpened(sys, *radioNotOpened);
     }
     startUp(sys, stream ? &takenOver : nullptr);
-    // A log rebuilt from the journal with changes no file holds is not replaced by the
-    // log named on the command line: the operator saves it first, or loads the other.
-    bool recoveredUnsaved = sys.unsavedChanges;
-    runProgram(sys, logName && !recoveredUnsaved ? openLogAtStart(sys, *logName) : Next::mainMenu);
+    runProgram(sys, logName ? openLogAtStart(sys, *logName) : Next::mainMenu);
     // EXIT TO DOS: what no save has written goes to a rescue file first.
     bool needed = sys.unsavedChanges && holdsWork(sys);
     std::optional<std::string> name = endJournal(sys, needed, rescue);
