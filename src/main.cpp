@@ -17,6 +17,7 @@
 #include "app/log_commands.h"
 #include "app/recovery.h"
 #include "app/rescue.h"
+#include "app/start_refusal.h"
 #include "files/file_dialogs.h"
 #include "log/club_message.h"
 #include "log/journal_entries.h"
@@ -79,13 +80,15 @@ int main(int argc, char** argv) {
         return printEntrySummary(options.summaryFile, options.json, textStorage, std::cout, std::cerr);
     if (!options.checkFile.empty()) return checkLogFile(options.checkFile, textStorage, std::cout, std::cerr);
     std::optional<std::string> logName;
-    if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile))) {
-        std::fprintf(stderr,
-                     "qx0z: LOAD FILE takes no log named '%s': up to 22 letters, digits, ':' and '\\',\n"
-                     "with or without .FDD\n",
-                     options.logFile.c_str());
-        return 2;
-    }
+    if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile)))
+        return refuseStart("LOAD FILE takes no log named '" + printablePath(options.logFile) + "'",
+                           "name it with up to 22 letters, digits, ':' and '\\', with or without .FDD "
+                           "(DAY1, A:FD\\DAY1.FDD)",
+                           exitBadLogName);
+    // Before anything is opened or connected, so that a refused start leaves nothing behind.
+    if (options.clubLog.empty())
+        if (std::optional<TerminalRefusal> refusal = terminalRefusal())
+            return refuseStart(refusal->why, refusal->instead, exitUnusableTerminal);
 
     // The club's stream is read to its end before anything else: the club's log needs all
     // of it, and a station needs to know whether its name is in use and whether the stream
@@ -121,10 +124,9 @@ int main(int argc, char** argv) {
     // Before the terminal is taken, so that these lines stay readable above it.
     const std::string userFolder = userStateFolder();
     OpenedJournal opened = openPosixJournal(startFolder, userFolder);
-    if (opened.result == JournalOpening::locked) {
-        std::fprintf(stderr, "qx0z: another qx0z is already running in %s\n", opened.folder.c_str());
-        return 1;
-    }
+    if (opened.result == JournalOpening::locked)
+        return refuseStart("another qx0z is already running in " + opened.folder,
+                           "leave that one with EXIT TO DOS, or start this one in another folder", exitSecondCopy);
     if (opened.fallback && opened.result == JournalOpening::opened)
         std::fprintf(stderr, "qx0z: the start folder cannot be written; the journal is kept in %s\n",
                      opened.folder.c_str());
@@ -184,9 +186,8 @@ int main(int argc, char** argv) {
     }
     try {
         terminal.emplace();
-    } catch (const std::runtime_error& failure) {
-        std::fprintf(stderr, "qx0z: %s\n", failure.what());
-        return 1;
+    } catch (const TerminalRefused& failure) {
+        return refuseStart(failure.refusal.why, failure.refusal.instead, exitUnusableTerminal);
     }
     Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
                       static_cast<std::uint32_t>(textStorage));

@@ -1,6 +1,7 @@
 // The command line: options, their errors, and what the binary prints for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sys/wait.h>
@@ -173,7 +174,9 @@ TEST(Binary, HelpVersionAndUnknownOption) {
 
     BinaryRun badName = runBinary("FIELD-DAY.FDD");
     EXPECT_EQ(badName.status, 2);
-    EXPECT_NE(badName.out.find("LOAD FILE takes no log named 'FIELD-DAY.FDD'"), std::string::npos);
+    EXPECT_EQ(badName.out.rfind("qx0z: not started: LOAD FILE takes no log named 'FIELD-DAY.FDD'; name it ", 0), 0u)
+        << badName.out;
+    EXPECT_EQ(std::count(badName.out.begin(), badName.out.end(), '\n'), 1) << badName.out;
 }
 
 }  // namespace

@@ -20,25 +20,23 @@ std::string problemOf(int code) {
     return text;
 }
 
-// The path as given, with control characters shown as "?" so that a strange name cannot
-// drive the terminal.
-std::string printable(const std::string& path) {
-    std::string out = path;
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
-}
-
 // Either the log, or the problem reported on `err` and nothing.
 const ReadLog* readOrReport(const std::variant<ReadLog, std::string>& read, const std::string& path, std::ostream& err) {
     if (const auto* problem = std::get_if<std::string>(&read)) {
-        err << "qx0z: " << printable(path) << ": " << *problem << "\n";
+        err << "qx0z: " << printablePath(path) << ": " << *problem << "\n";
         return nullptr;
     }
     return &std::get<ReadLog>(read);
 }
 
 }  // namespace
+
+std::string printablePath(const std::string& path) {
+    std::string out = path;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
 
 std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::size_t textStorage) {
     std::string bytes;

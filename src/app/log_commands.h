@@ -23,6 +23,10 @@ struct ReadLog {
     LogHeaderValues header;
 };
 
+// A path or name as given, with control characters shown as "?", so that a strange name
+// cannot drive the terminal it is printed on.
+std::string printablePath(const std::string& path);
+
 // The log in the file at the ordinary path `path`, read and checked as LOAD FILE does with
 // `textStorage` bytes of text storage; or the problem, in the words of the dialog's
 // messages ("FILE NOT FOUND", "BAD FILE", ...).
