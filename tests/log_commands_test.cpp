@@ -137,6 +137,31 @@ TEST(LogCommands, AFileThatCannotBeReadGivesOneLineAndStatusTwo) {
     EXPECT_EQ(check(folder.pathOf("a\033[2Jb")).err, "qx0z: " + folder.pathOf("a?[2Jb") + ": FILE NOT FOUND\n");
 }
 
+// powerClass as the log holds it, the screen's dots too; powerWatts the number a program
+// reads, null for a class the log should not hold.
+TEST(LogCommands, JsonGivesThePowerClassAsStoredAndItsWatts) {
+    TempFolder folder;
+    const struct {
+        std::string powerClass;
+        const char* shown;
+    } cases[] = {
+        {"5W-BAT", "5W-BAT 5 5"},
+        {std::string("··150W"_cp), "··150W 150 2"},
+        {std::string("·1500W"_cp), "·1500W 1500 1"},
+        {"QRP100", "QRP100 None 5"},
+    };
+    for (const auto& c : cases) {
+        StationParameters params;
+        params.powerClass = c.powerClass;
+        derivePowerMultiplier(params);
+        folder.put("summary.json", entrySummaryJson(entrySummary({}, params)));
+        EXPECT_EQ(pythonOn("import json,sys; d=json.load(open(sys.argv[1])); "
+                           "print(d[\"powerClass\"], d[\"powerWatts\"], d[\"powerMultiplier\"])",
+                           folder.pathOf("summary.json")),
+                  std::string(c.shown) + "\n");
+    }
+}
+
 // A header made by hand may hold quotes, backslashes and bytes below 32: the JSON stays
 // valid and a reader gets the characters the screen would show.
 TEST(LogCommands, JsonEscapesWhatAHandMadeHeaderHolds) {
