@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -57,10 +56,7 @@ qx0z::RescueWriter rescueWriter(const std::string& userFolder) {
 int main(int argc, char** argv) {
     using namespace qx0z;
     ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    for (int i = 1; i < argc; ++i) {
-        std::string hidden = hideCredentials(argv[i]);
-        std::memcpy(argv[i], hidden.data(), hidden.size());
-    }
+    hideCredentialsInPlace(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "qx0z: %s\nTry 'qx0z --help' for the options.\n", parsed.error.c_str());
         return 2;
