@@ -59,7 +59,7 @@ report=$("$binary" --check="$logs/FD.FDD") || status=$?
 [ "$status" = 0 ] && [ -z "$report" ] || e2e_fail "--check of FD.FDD: status $status, printed: $report"
 status=0
 report=$("$binary" --check="$logs/NOSUCH.FDD" 2>&1) || status=$?
-[ "$status" = 2 ] && [ "$report" = "qx0z: $logs/NOSUCH.FDD: FILE NOT FOUND" ] ||
+[ "$status" = 2 ] && [ "$report" = "qx0z: $logs/NOSUCH.FDD: FILE NOT FOUND (no such file or folder)" ] ||
   e2e_fail "--check of a missing file: status $status, printed: $report"
 
 # qx0z FD: the opening screen, then the main menu with the log loaded.
