@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/club_server.h"
 #include "app/club_session.h"
 #include "app/club_takeover.h"
 #include "app/log_commands.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!options.clubServer.empty()) return writeClubServer(options, stdout, stderr);
+
     std::size_t textStorage = options.textStorage ? options.textStorage : defaultTextStorage;
     if (!options.summaryFile.empty())
         return printEntrySummary(options.summaryFile, options.json, textStorage, std::cout, std::cerr);
@@ -81,8 +84,9 @@ int main(int argc, char** argv) {
                            "name it with up to 22 letters, digits, ':' and '\\', with or without .FDD "
                            "(DAY1, A:FD\\DAY1.FDD)",
                            exitBadLogName);
-    // Before anything is opened or connected, so that a refused start leaves nothing behind.
-    if (options.clubLog.empty())
+    // Before anything is opened or connected, so that a refused start leaves nothing behind;
+    // the club's log and stream are written and made without the screen.
+    if (options.clubLog.empty() && !options.clubStream)
         if (std::optional<TerminalRefusal> refusal = terminalRefusal())
             return refuseStart(refusal->why, refusal->instead, exitUnusableTerminal);
 
@@ -101,15 +105,30 @@ int main(int argc, char** argv) {
         NatsStream::closeLibrary();
     };
     if (!options.clubUrls.empty()) {
+        NatsStreamSettings settings{.urls = options.clubUrls,
+                                    .clientName = options.station.empty() ? "qx0z" : "qx0z " + options.station,
+                                    .streamName = std::string(clubStreamName),
+                                    .subjects = std::string(clubSubjects)};
+        if (!options.clubCredentials.empty()) {
+            std::optional<ClubCredentials> credentials = loadClubCredentials(options, stderr);
+            if (!credentials) return 2;
+            settings.credentials = natsCredentials(*credentials);
+            // Only the organiser may make the stream on the club's own server.
+            settings.createsStream = credentials->isOrganiser();
+        }
         stream = std::make_unique<NatsStream>(
-            NatsStreamSettings{options.clubUrls, "qx0z " + options.station, std::string(clubStreamName),
-                               std::string(clubSubjects)},
+            std::move(settings),
             [&wakeTarget] {
                 if (Keyboard* keyboard = wakeTarget.load()) keyboard->wake();
             });
         reading = readStreamToEnd(*stream, std::chrono::milliseconds(streamReadingLimitMs), [] {
             std::fprintf(stderr, "qx0z: waiting for the club's stream, up to %d s\n", streamReadingLimitMs / 1000);
         });
+        if (options.clubStream) {
+            int status = reportClubStream(reading, stdout, stderr);
+            closeStream();
+            return status;
+        }
         if (!options.clubLog.empty()) {
             int status = writeClubLog(reading, options.station, options.clubLog, options.force, stdout, stderr);
             closeStream();

@@ -72,6 +72,49 @@ TEST(Options, ClubUrlsAndStationName) {
     EXPECT_TRUE(parseOptions({"--club=nats://127.0.0.1:4222", "--station=a", "--takeover"}).options.takeover);
 }
 
+TEST(Options, ClubServerAndCredentials) {
+    ParsedOptions server = parseOptions({"--club-server=club", "--station-names=cw1,Ssb2,A", "--tls",
+                                         "--server-names=fieldday.lan,10.0.0.1,fe80::1", "--force"});
+    ASSERT_EQ(server.error, "");
+    EXPECT_EQ(server.options.clubServer, "club");
+    EXPECT_EQ(server.options.stationNames, (std::vector<std::string>{"CW1", "SSB2", "A"}));
+    EXPECT_TRUE(server.options.tls);
+    EXPECT_EQ(server.options.serverNames, (std::vector<std::string>{"fieldday.lan", "10.0.0.1", "fe80::1"}));
+
+    ParsedOptions station = parseOptions({"--club=tls://10.0.0.1:4222", "--station=a", "--club-credentials=A.creds"});
+    ASSERT_EQ(station.error, "");
+    EXPECT_EQ(station.options.clubCredentials, "A.creds");
+    // Making the stream needs no station's name.
+    EXPECT_EQ(parseOptions({"--club=nats://h:4222", "--club-credentials=o.creds", "--club-stream"}).error, "");
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--club-server=club"},
+             {"--club-server=", "--station-names=A"},
+             {"--club-server=club", "--station-names=A,a"},
+             {"--club-server=club", "--station-names=A,,B"},
+             {"--club-server=club", "--station-names=TOOLONG"},
+             {"--club-server=club", "--station-names=A", "--tls"},
+             {"--club-server=club", "--station-names=A", "--server-names=bad_name"},
+             {"--club-server=club", "--station-names=A", "--server-names=-x.lan"},
+             {"--club-server=club", "--station-names=A", "--server-names=a.lan,\"host\""},
+             {"--club-server=club", "--station-names=A", "--club=nats://h:4222"},
+             {"--station-names=A"},
+             {"--tls"},
+             {"--club-credentials=A.creds"},
+             {"--club=nats://h:4222", "--station=A", "--club-credentials="},
+             {"--club=nats://user:pw@h:4222", "--station=A", "--club-credentials=A.creds"},
+             {"--club-stream"},
+             {"--club=nats://h:4222", "--station=A", "--club-stream"},
+             {"--club=nats://h:4222", "--club-stream", "--club-log=C.FDD"},
+             {"--club=nats://h:4222"},
+         }) {
+        std::string trace;
+        for (const std::string& arg : args) trace += arg + " ";
+        SCOPED_TRACE(trace);
+        EXPECT_NE(parseOptions(args).error, "");
+    }
+}
+
 // A refusal never repeats a URL: it may hold a token or a password.
 TEST(Options, ClubRefusalsKeepTheSecretsOut) {
     const std::vector<std::vector<std::string>> cases = {
@@ -191,7 +234,8 @@ TEST(Binary, HelpVersionAndUnknownOption) {
     BinaryRun help = runBinary("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"LOGFILE", "--audio", "--printer", "--text-storage", "--drive", "--club", "--station",
-                               "--takeover", "--club-log", "--force", "--summary", "--format=json", "--check", "--rig",
+                               "--takeover", "--club-log", "--club-credentials", "--club-stream", "--club-server",
+                               "--station-names", "--tls", "--server-names", "--force", "--summary", "--format=json", "--check", "--rig",
                                "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/tls/certificates.h"
+
 namespace qx0z {
 
 namespace {
@@ -99,6 +101,32 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (startsWith(arg, "--club-log=")) {
             o.clubLog = arg.substr(11);
             if (o.clubLog.empty()) parsed.error = "--club-log needs a file";
+        } else if (startsWith(arg, "--club-credentials=")) {
+            o.clubCredentials = arg.substr(19);
+            if (o.clubCredentials.empty()) parsed.error = "--club-credentials needs a file";
+        } else if (arg == "--club-stream") {
+            o.clubStream = true;
+        } else if (startsWith(arg, "--club-server=")) {
+            o.clubServer = arg.substr(14);
+            if (o.clubServer.empty()) parsed.error = "--club-server needs a folder";
+        } else if (startsWith(arg, "--station-names=")) {
+            o.stationNames.clear();
+            for (const std::string& part : splitCommas(arg.substr(16))) {
+                std::string name = stationName(part);
+                if (name.empty()) {
+                    parsed.error = "--station-names takes names of 1 to 5 letters or digits, separated by commas";
+                } else if (std::find(o.stationNames.begin(), o.stationNames.end(), name) != o.stationNames.end()) {
+                    parsed.error = "--station-names names " + name + " twice";
+                }
+                o.stationNames.push_back(name);
+            }
+        } else if (arg == "--tls") {
+            o.tls = true;
+        } else if (startsWith(arg, "--server-names=")) {
+            o.serverNames = splitCommas(arg.substr(15));
+            for (const std::string& name : o.serverNames)
+                if (!isHostName(name) && !isIpAddress(name))
+                    parsed.error = "--server-names takes host names and IP addresses, separated by commas";
         } else if (arg == "--force") {
             o.force = true;
         } else if (arg == "--takeover") {
@@ -135,13 +163,31 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (!parsed.error.empty()) return parsed;
     }
-    if (!o.clubUrls.empty() && o.station.empty()) parsed.error = "--club needs --station=NAME";
+    if (!o.clubUrls.empty() && o.station.empty() && !o.clubStream) parsed.error = "--club needs --station=NAME";
     if (o.clubUrls.empty() && !o.station.empty()) parsed.error = "--station goes with --club";
     if (o.clubUrls.empty() && !o.clubLog.empty()) parsed.error = "--club-log goes with --club";
     if (o.clubUrls.empty() && o.takeover) parsed.error = "--takeover goes with --club";
-    if (o.clubLog.empty() && o.force) parsed.error = "--force goes with --club-log";
-    if (!o.clubLog.empty() && (!o.summaryFile.empty() || !o.checkFile.empty() || !o.logFile.empty() || o.takeover))
-        parsed.error = "--club-log goes without --summary, --check, --takeover and a LOGFILE";
+    if (o.clubUrls.empty() && !o.clubCredentials.empty()) parsed.error = "--club-credentials goes with --club";
+    if (o.clubUrls.empty() && o.clubStream) parsed.error = "--club-stream goes with --club";
+    if (o.clubStream && (!o.station.empty() || !o.clubLog.empty() || o.takeover))
+        parsed.error = "--club-stream goes without --station, --club-log and --takeover";
+    if (!o.clubCredentials.empty())
+        for (const std::string& url : o.clubUrls)
+            if (url.find('@') != std::string::npos)
+                parsed.error = "--club-credentials goes with URLs that hold no token or password";
+    if (o.clubLog.empty() && o.clubServer.empty() && o.force) parsed.error = "--force goes with --club-log or --club-server";
+    if (o.clubServer.empty() && (!o.stationNames.empty() || o.tls || !o.serverNames.empty()))
+        parsed.error = "--station-names, --tls and --server-names go with --club-server";
+    if (!o.clubServer.empty()) {
+        if (o.stationNames.empty()) parsed.error = "--club-server needs --station-names=NAME,NAME,...";
+        if (o.tls && o.serverNames.empty())
+            parsed.error = "--tls needs --server-names: the names and addresses the stations reach the server by";
+        if (!o.clubUrls.empty() || !o.logFile.empty() || !o.summaryFile.empty() || !o.checkFile.empty() || o.rig)
+            parsed.error = "--club-server goes without --club, --summary, --check, --rig and a LOGFILE";
+    }
+    if ((!o.clubLog.empty() || o.clubStream) &&
+        (!o.summaryFile.empty() || !o.checkFile.empty() || !o.logFile.empty() || o.takeover))
+        parsed.error = "--club-log and --club-stream go without --summary, --check, --takeover and a LOGFILE";
     if (!o.summaryFile.empty() && !o.checkFile.empty()) {
         parsed.error = "--summary and --check go one at a time";
     } else if (formatGiven && o.summaryFile.empty()) {
@@ -225,6 +271,9 @@ std::string helpText() {
            "  or:  qx0z --summary=FILE [--format=json]\n"
            "  or:  qx0z --check=FILE\n"
            "  or:  qx0z --club=URL --station=NAME --club-log=FILE [--force]\n"
+           "  or:  qx0z --club=URL --club-credentials=FILE --club-stream\n"
+           "  or:  qx0z --club-server=FOLDER --station-names=NAME,...\n"
+           "            [--server-names=HOST,...] [--tls] [--force]\n"
            "A Field Day contest logger for a 40 x 25 terminal.\n"
            "\n"
            "  LOGFILE                load this log after the opening screen, as LOAD FILE\n"
@@ -241,7 +290,21 @@ std::string helpText() {
            "  --takeover             go on as NAME although another laptop used it lately\n"
            "  --club-log=FILE        write the club's log, every station's QSOs without\n"
            "                         the dupes, as a log file and exit\n"
-           "  --force                let --club-log replace FILE\n"
+           "  --club-credentials=FILE\n"
+           "                         meet the club's servers with the credentials file\n"
+           "                         that --club-server wrote for this station\n"
+           "  --club-stream          with the organiser's credentials: make the club's\n"
+           "                         stream if it is missing; say how it stands and exit\n"
+           "  --force                let --club-log replace FILE, --club-server its files\n"
+           "  --club-server=FOLDER   write the configuration of the club's NATS server\n"
+           "                         and a credentials file per station into FOLDER\n"
+           "  --station-names=NAME,...\n"
+           "                         with --club-server: the club's stations\n"
+           "  --tls                  with --club-server: TLS, with the club's own\n"
+           "                         certificate authority\n"
+           "  --server-names=HOST,...\n"
+           "                         with --club-server: the names and addresses the\n"
+           "                         stations reach the server by\n"
            "  --summary=FILE         print the entry summary of the log file FILE and exit\n"
            "  --format=json          with --summary: print it as one JSON object\n"
            "  --check=FILE           report what is wrong in the log file FILE and exit:\n"

@@ -31,7 +31,15 @@ struct PlatformOptions {
     std::vector<std::string> clubUrls;  // nats:// or tls://; may hold a secret, never shown
     std::string station;                // upper-cased; set whenever clubUrls is
     std::string clubLog;      // --club-log=FILE: a path; write the club's log there and exit
-    bool force = false;       // --force: the club's log may replace a file
+    std::string clubCredentials;  // --club-credentials=FILE: the NKey (and CA) to meet the servers with
+    bool clubStream = false;      // --club-stream: make sure the club's stream is there and exit
+    // --club-server=FOLDER: write the configuration of a club's server there and exit, for
+    // the stations of --station-names, with TLS for the names of --server-names.
+    std::string clubServer;
+    std::vector<std::string> stationNames;  // upper-cased
+    bool tls = false;
+    std::vector<std::string> serverNames;  // host names or IP addresses
+    bool force = false;       // --force: the club's log, or the server's files, may replace files
     bool takeover = false;    // --takeover: go on with a name another laptop used lately
     std::string logFile;      // LOGFILE: loaded after the about screen, as LOAD FILE would
     std::string summaryFile;  // --summary=FILE: print the entry summary and exit
