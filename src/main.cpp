@@ -84,11 +84,6 @@ int main(int argc, char** argv) {
                            "name it with up to 22 letters, digits, ':' and '\\', with or without .FDD "
                            "(DAY1, A:FD\\DAY1.FDD)",
                            exitBadLogName);
-    // Before anything is opened or connected, so that a refused start leaves nothing behind;
-    // the club's log and stream are written and made without the screen.
-    if (options.clubLog.empty() && !options.clubStream)
-        if (std::optional<TerminalRefusal> refusal = terminalRefusal())
-            return refuseStart(refusal->why, refusal->instead, exitUnusableTerminal);
 
     // The club's stream is read to its end before anything else: the club's log needs all
     // of it, and a station needs to know whether its name is in use and whether the stream
@@ -136,6 +131,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Before the journal is opened, so that a refused start leaves nothing behind.
+    if (std::optional<TerminalRefusal> refusal = terminalRefusal()) {
+        if (stream) closeStream();
+        return refuseStart(refusal->why, refusal->instead, exitUnusableTerminal);
+    }
     // Before the terminal is taken, so that these lines stay readable above it.
     const std::string userFolder = userStateFolder();
     OpenedJournal opened = openPosixJournal(startFolder, userFolder);
