@@ -1,7 +1,8 @@
-// The program's status line on row 25: parts of the program (the journal, the club, the
-// radio) set a one-line state in a slot of their own, and the line shows every state that
-// is set, side by side in slot order, in the colours of the screen it stands on unless a
-// state brings its own. Where nothing is set, row 25 shows the screen's own cells.
+// The program's status line on row 25: parts of the program (the journal, PRINT LOG, the
+// club, the radio) set a one-line state in a slot of their own, for good or for a time,
+// and the line shows every state that is set, side by side in slot order, in the colours
+// of the screen it stands on unless a state brings its own. Where nothing is set, row 25
+// shows the screen's own cells.
 #pragma once
 
 #include <string>
