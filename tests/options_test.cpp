@@ -1,8 +1,10 @@
 // The command line: options, their errors, and what the binary prints for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <sys/wait.h>
 
 #include "platform/options.h"
@@ -46,7 +48,7 @@ TEST(Options, RigTakesAModelAndTheRestAsItsDevice) {
 
 TEST(Options, RefusesWhatItCannotRead) {
     for (const char* arg : {"--bogus", "-x", "--audio=loud", "--audio=wav:", "--text-storage=12k",
-                            "--text-storage=0", "--drive=A", "--printer=", "--summary=", "--check=",
+                            "--text-storage=0", "--drive=A", "--printer=", "--printer=text:", "--summary=", "--check=",
                             "--format=xml", "--rig=", "--rig=ic7300", "--rig=0", "--rig=-2", "--rig=2:",
                             "--rig=:localhost:4532", "--rig=2x:/dev/ttyS0"}) {
         SCOPED_TRACE(arg);
@@ -184,8 +186,9 @@ TEST(Options, ClubRefusalsKeepTheSecretsOut) {
 TEST(Options, CredentialsAreHiddenFromTheProcessList) {
     const std::pair<const char*, const char*> cases[] = {
         {"--club=nats://127.0.0.1:4222", "--club=nats://127.0.0.1:4222"},
-        {"--club=nats://tok3n@host:4222", "--club=nats://*****@host:4222"},
-        {"--club=tls://u:pw@a:1,nats://b:2,nats://t@c:3/x", "--club=tls://****@a:1,nats://b:2,nats://*@c:3/x"},
+        {"--club=nats://tok3n@host:4222", "--club=nats://***@host:4222"},
+        {"--club=tls://u:pw@a:1,nats://b:2,nats://t@c:3/x", "--club=tls://***@a:1,nats://b:2,nats://***@c:3/x"},
+        {"--club=nats://a-much-longer-token-than-three@h", "--club=nats://***@h"},
         {"--club=nats://host:4222/p@th", "--club=nats://host:4222/p@th"},
         {"--station=tok3n@", "--station=tok3n@"},
         {"nats://tok3n@host", "nats://tok3n@host"},
@@ -193,6 +196,35 @@ TEST(Options, CredentialsAreHiddenFromTheProcessList) {
     for (const auto& [arg, shown] : cases) {
         SCOPED_TRACE(arg);
         EXPECT_EQ(hideCredentials(arg), shown);
+    }
+}
+
+// The arguments written back where the kernel laid them: packed from the first one, the
+// rest of the area NULs, never a byte past its end. A mark longer than its secret cuts
+// the last argument short rather than overrun.
+TEST(Options, CredentialsAreHiddenInTheProcessesOwnArguments) {
+    const struct {
+        std::vector<std::string> args;
+        std::string area;  // what the argument area holds afterwards, NULs shown as "|"
+    } cases[] = {
+        {{"qx0z", "--club=nats://tok3n@h:1,tls://u:pw@a:2", "--station=A"},
+         "qx0z|--club=nats://***@h:1,tls://***@a:2|--station=A||||"},
+        {{"qx0z", "--audio=none", "--club=nats://t@h", "--station=A"}, "qx0z|--audio=none|--club=nats://***@h|--station|"},
+        {{"qx0z", "--audio=none"}, "qx0z|--audio=none|"},
+    };
+    for (const auto& c : cases) {
+        std::string area;
+        for (const std::string& arg : c.args) area += arg + '\0';
+        std::string buffer = area + "GUARD";
+        std::vector<char*> argv;
+        for (std::size_t at = 0; argv.size() < c.args.size(); at += std::strlen(buffer.data() + at) + 1)
+            argv.push_back(buffer.data() + at);
+        hideCredentialsInPlace(static_cast<int>(argv.size()), argv.data());
+        std::string shown = buffer.substr(0, area.size());
+        std::replace(shown.begin(), shown.end(), '\0', '|');
+        EXPECT_EQ(shown, c.area);
+        EXPECT_EQ(buffer.substr(area.size()), "GUARD");
+        for (std::size_t i = 1; i + 1 < argv.size(); ++i) EXPECT_STREQ(argv[i], hideCredentials(c.args[i]).c_str());
     }
 }
 
@@ -257,7 +289,9 @@ TEST(Binary, HelpVersionAndUnknownOption) {
 
     BinaryRun badName = runBinary("FIELD-DAY.FDD");
     EXPECT_EQ(badName.status, 2);
-    EXPECT_NE(badName.out.find("LOAD FILE takes no log named 'FIELD-DAY.FDD'"), std::string::npos);
+    EXPECT_EQ(badName.out.rfind("qx0z: not started: LOAD FILE takes no log named 'FIELD-DAY.FDD'; name it ", 0), 0u)
+        << badName.out;
+    EXPECT_EQ(std::count(badName.out.begin(), badName.out.end(), '\n'), 1) << badName.out;
 }
 
 }  // namespace

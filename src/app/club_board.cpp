@@ -7,6 +7,7 @@
 
 #include "app/board_page.h"
 #include "app/club_session.h"
+#include "app/start_refusal.h"
 #include "log/json_text.h"
 #include "platform/cp437.h"
 #include "platform/nats/nats_stream.h"
@@ -102,7 +103,7 @@ std::string boardStateJson(const BoardState& s, const BoardLink& link) {
            ",\"newest\":" + newest + ",\"hours\":" + hours + ",\"warnings\":" + warnings + "}";
 }
 
-int runClubBoard(NatsStreamSettings club, const std::string& address, int port, std::FILE* out, std::FILE* err) {
+int runClubBoard(NatsStreamSettings club, const std::string& address, int port, std::FILE* out) {
     // Before any thread starts, so that the ending signals come here alone. A page that
     // goes away while it is written to must not end the board.
     SignalWait waiting;
@@ -120,8 +121,9 @@ int runClubBoard(NatsStreamSettings club, const std::string& address, int port, 
             contentSecurityPolicy,
         });
     } catch (const WebListenError& failure) {
-        std::fprintf(err, "qx0z: the board cannot listen on %s port %d: %s\n", address.c_str(), port, failure.what());
-        return 1;
+        return refuseStart("the board cannot listen on " + address + " port " + std::to_string(port) + " (" +
+                               failure.what() + ")",
+                           "give --board another [ADDRESS:]PORT", exitBoardCannotListen);
     }
     std::string host = address.find(':') != std::string::npos ? "[" + address + "]" : address;
     std::fprintf(out, "qx0z: the club's board is at http://%s:%d/%s\n", host.c_str(), server->port(),

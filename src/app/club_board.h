@@ -24,9 +24,11 @@ struct BoardLink {
 // one quoting that keeps markup out (and CP437 becomes UTF-8 on the way).
 std::string boardStateJson(const BoardState& state, const BoardLink& link);
 
+inline constexpr int exitBoardCannotListen = 1;
+
 // Serves the board of the club that `club` reaches (its servers and credentials) at
 // `address`:`port` (0: a free port) until SIGINT, SIGTERM or SIGHUP; the address to open
-// goes on `out`, a failure to listen on `err`. The exit status.
-int runClubBoard(NatsStreamSettings club, const std::string& address, int port, std::FILE* out, std::FILE* err);
+// goes on `out`, an address it cannot listen on is a refused start. The exit status.
+int runClubBoard(NatsStreamSettings club, const std::string& address, int port, std::FILE* out);
 
 }  // namespace qx0z

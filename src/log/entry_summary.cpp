@@ -99,6 +99,9 @@ std::string entrySummaryJson(const EntrySummary& s) {
     member("year", jsonString(cp437ToUtf8(s.contestYear)));
     member("category", jsonString(cp437ToUtf8(s.category)));
     member("powerClass", jsonString(cp437ToUtf8(s.powerClass)));
+    // The class's text keeps the screen's filler dots; the watts are for a program.
+    int watts = powerWattsOf(s.powerClass);
+    member("powerWatts", watts > 0 ? std::to_string(watts) : "null");
     member("powerMultiplier", std::to_string(s.powerMultiplier));
     std::string qsos = "[\n";
     for (int k = 0; k < bandModeCount; ++k) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 
 #include "platform/tls/certificates.h"
 
@@ -14,6 +15,8 @@ namespace {
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 constexpr std::size_t stationNameMax = 5;
+// What stands for a secret in a URL shown: the same whatever the secret's length.
+constexpr std::string_view secretMark = "***";
 
 // A server's URL: nats:// or tls:// and something after it. Refusals never repeat the
 // URL, which may carry a token or a password.
@@ -90,7 +93,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             }
         } else if (startsWith(arg, "--printer=")) {
             o.printer = arg.substr(10);
-            if (o.printer.empty()) parsed.error = "--printer needs a file, a device, lp or lp:QUEUE";
+            if (o.printer.empty() || o.printer == "text:")
+                parsed.error = "--printer needs a file, a device, text:FILE, lp or lp:QUEUE";
         } else if (startsWith(arg, "--text-storage=")) {
             std::string value = arg.substr(15);
             std::uint32_t bytes = 0;
@@ -227,24 +231,71 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string hideCredentials(std::string_view arg) {
-    std::string out(arg);
-    if (!startsWith(out, "--club=")) return out;
+    std::string in(arg);
+    if (!startsWith(in, "--club=")) return in;
+    std::string out = in.substr(0, 7);
     std::size_t pos = 7;
-    while (pos < out.size()) {
-        std::size_t end = out.find(',', pos);
-        if (end == std::string::npos) end = out.size();
-        std::size_t scheme = out.find("://", pos);
-        if (scheme != std::string::npos && scheme < end) {
+    for (;;) {
+        std::size_t end = in.find(',', pos);
+        if (end == std::string::npos) end = in.size();
+        std::string url = in.substr(pos, end - pos);
+        std::size_t scheme = url.find("://");
+        if (scheme != std::string::npos) {
             std::size_t start = scheme + 3;
-            std::size_t hostEnd = out.find('/', start);
-            if (hostEnd == std::string::npos || hostEnd > end) hostEnd = end;
-            std::size_t at = out.rfind('@', hostEnd == 0 ? 0 : hostEnd - 1);
-            if (at != std::string::npos && at >= start && at < hostEnd)
-                for (std::size_t i = start; i < at; ++i) out[i] = '*';
+            std::size_t hostEnd = std::min(url.find('/', start), url.size());
+            std::size_t at = url.rfind('@', hostEnd == 0 ? 0 : hostEnd - 1);
+            if (at != std::string::npos && at >= start && at < hostEnd) url.replace(start, at - start, secretMark);
         }
+        out += url;
+        if (end == in.size()) return out;
+        out += ',';
         pos = end + 1;
     }
-    return out;
+}
+
+void hideCredentialsInPlace(int argc, char** argv) {
+    if (argc < 2) return;
+    std::vector<std::string> shown;
+    bool changed = false;
+    for (int i = 1; i < argc; ++i) {
+        shown.push_back(hideCredentials(argv[i]));
+        changed = changed || shown.back() != argv[i];
+    }
+    if (!changed) return;
+    // The arguments lie one after the other, each ended by its NUL, as the kernel laid
+    // them out; the process list shows that area. Laid out anew from the first
+    // argument, they may take less room than before, and the rest becomes NULs, so that
+    // no gap is left where a secret's length could be read.
+    char* area = argv[1];
+    char* last = argv[argc - 1];
+    bool laidInOrder = true;
+    for (int i = 2; i < argc; ++i) laidInOrder = laidInOrder && argv[i] == argv[i - 1] + std::strlen(argv[i - 1]) + 1;
+    if (!laidInOrder) {
+        // Each in its own place then: never past its end.
+        for (int i = 1; i < argc; ++i) {
+            std::size_t room = std::strlen(argv[i]);
+            std::string& text = shown[static_cast<std::size_t>(i - 1)];
+            std::memset(argv[i], 0, room);
+            std::memcpy(argv[i], text.data(), std::min(room, text.size()));
+        }
+        return;
+    }
+    std::size_t room = static_cast<std::size_t>(last - area) + std::strlen(last) + 1;
+    std::string packed;
+    for (const std::string& text : shown) packed += text + '\0';
+    // Marks longer than the secrets they stand for (of one or two characters) may not
+    // fit: the end is cut, which the process list alone would miss.
+    if (packed.size() > room) {
+        packed.resize(room);
+        packed.back() = '\0';
+    }
+    std::memset(area, 0, room);
+    std::memcpy(area, packed.data(), packed.size());
+    std::size_t at = 0;
+    for (int i = 1; i < argc; ++i) {
+        argv[i] = area + std::min(at, room - 1);
+        at += shown[static_cast<std::size_t>(i - 1)].size() + 1;
+    }
 }
 
 std::string helpText() {
@@ -263,6 +314,7 @@ std::string helpText() {
            "  --audio=none           no sound\n"
            "  --audio=wav:FILE       write the sound into a WAV file instead of playing it\n"
            "  --printer=FILE         append the printed log, raw, to FILE or a device\n"
+           "  --printer=text:FILE    append the printed log to FILE as UTF-8 text\n"
            "  --printer=lp[:QUEUE]   hand the printed log to the print spooler\n"
            "  --text-storage=BYTES   size of the log's text storage (default 401540)\n"
            "  --drive=X:FOLDER       let drive X: in file names stand for FOLDER\n"

@@ -31,7 +31,7 @@ struct PlatformOptions {
     bool help = false;
     bool version = false;
     std::string audio;    // "" (the sound device), "none", "wav:FILE"
-    std::string printer;  // "" (spooler or print file), "lp", "lp:QUEUE", or a file or device
+    std::string printer;  // "" (spooler or print file), "lp", "lp:QUEUE", "text:FILE", or a file or device
     std::uint32_t textStorage = 0;  // 0: the default budget
     std::vector<DriveMapping> drives;
     std::vector<std::string> clubUrls;  // nats:// or tls://; may hold a secret, never shown
@@ -66,11 +66,14 @@ struct ParsedOptions {
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
-// `arg` with every secret of a server URL (the user:password or token before "@") blanked
-// out by "*", the same length; other arguments come back as they are. The program writes
-// it over its own arguments, so that a password given with --club does not stay readable
-// by every user of the machine in the process list.
+// `arg` with every secret of a server URL (the user:password or token before "@")
+// replaced by "***", whatever its length; other arguments come back as they are.
 std::string hideCredentials(std::string_view arg);
+// Writes argv[1] to argv[argc - 1] again, with their secrets hidden, over the process's
+// own arguments, so that a password given with --club is not readable by every user of
+// the machine in the process list, nor its length. The arguments must have been read
+// before: what they held is gone.
+void hideCredentialsInPlace(int argc, char** argv);
 std::string helpText();
 
 }  // namespace qx0z
