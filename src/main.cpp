@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/club_board.h"
 #include "app/club_server.h"
 #include "app/club_session.h"
 #include "app/club_takeover.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
             // Only the organiser may make the stream on the club's own server.
             settings.createsStream = credentials->isOrganiser();
         }
+        if (options.board)
+            return runClubBoard(std::move(settings), options.board->address, options.board->port, stdout);
         stream = std::make_unique<NatsStream>(
             std::move(settings),
             [&wakeTarget] {

@@ -72,6 +72,46 @@ TEST(Options, ClubUrlsAndStationName) {
     EXPECT_TRUE(parseOptions({"--club=nats://127.0.0.1:4222", "--station=a", "--takeover"}).options.takeover);
 }
 
+// --board: a port, an address and a port, or an IPv6 address in brackets; no station of
+// its own, and none of the uses that log or write.
+TEST(Options, BoardTakesAnAddressAndAPort) {
+    struct Case {
+        std::string value;
+        std::string address;
+        int port;
+    };
+    for (const Case& c : std::vector<Case>{{"8080", "127.0.0.1", 8080},
+                                           {"0.0.0.0:80", "0.0.0.0", 80},
+                                           {"[::1]:8080", "::1", 8080},
+                                           {"fieldday.local:0", "fieldday.local", 0}}) {
+        SCOPED_TRACE(c.value);
+        ParsedOptions p = parseOptions({"--club=nats://127.0.0.1:4222", "--board=" + c.value});
+        ASSERT_EQ(p.error, "");
+        ASSERT_TRUE(p.options.board);
+        EXPECT_EQ(p.options.board->address, c.address);
+        EXPECT_EQ(p.options.board->port, c.port);
+    }
+    EXPECT_FALSE(parseOptions({"--club=nats://127.0.0.1:4222", "--station=A"}).options.board);
+    EXPECT_EQ(parseOptions({"--club=nats://h:4222", "--club-credentials=o.creds", "--board=8080"}).error, "");
+    const std::vector<std::vector<std::string>> refused = {
+        {"--board=8080"},
+        {"--club=nats://127.0.0.1:4222", "--board="},
+        {"--club=nats://127.0.0.1:4222", "--board=65536"},
+        {"--club=nats://127.0.0.1:4222", "--board=:8080"},
+        {"--club=nats://127.0.0.1:4222", "--board=host:port"},
+        {"--club=nats://127.0.0.1:4222", "--board=a/b:80"},
+        {"--club=nats://127.0.0.1:4222", "--board=80", "--station=A"},
+        {"--club=nats://127.0.0.1:4222", "--board=80", "--club-log=C.FDD"},
+        {"--club=nats://127.0.0.1:4222", "--board=80", "--club-stream"},
+        {"--club=nats://127.0.0.1:4222", "--board=80", "--rig=1"},
+        {"--club=nats://127.0.0.1:4222", "--board=80", "DAY1"},
+    };
+    for (const auto& args : refused) {
+        SCOPED_TRACE(args.back());
+        EXPECT_NE(parseOptions(args).error, "");
+    }
+}
+
 TEST(Options, ClubServerAndCredentials) {
     ParsedOptions server = parseOptions({"--club-server=club", "--station-names=cw1,Ssb2,A", "--tls",
                                          "--server-names=fieldday.lan,10.0.0.1,fe80::1", "--force"});
@@ -235,7 +275,7 @@ TEST(Binary, HelpVersionAndUnknownOption) {
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"LOGFILE", "--audio", "--printer", "--text-storage", "--drive", "--club", "--station",
                                "--takeover", "--club-log", "--club-credentials", "--club-stream", "--club-server",
-                               "--station-names", "--tls", "--server-names", "--force", "--summary", "--format=json", "--check", "--rig",
+                               "--station-names", "--tls", "--server-names", "--force", "--board", "--summary", "--format=json", "--check", "--rig",
                                "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 

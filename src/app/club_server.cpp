@@ -257,10 +257,10 @@ std::optional<ClubCredentials> loadClubCredentials(const PlatformOptions& option
         return std::nullopt;
     }
     const ClubCredentials& c = *parsed.credentials;
-    if (c.isOrganiser() && options.clubLog.empty() && !options.clubStream) {
+    if (c.isOrganiser() && options.clubLog.empty() && !options.clubStream && !options.board) {
         std::fprintf(err,
                      "qx0z: %s holds the organiser's credentials, which write nothing: they go with "
-                     "--club-log and --club-stream\n",
+                     "--club-log, --club-stream and --board\n",
                      path.c_str());
         return std::nullopt;
     }

@@ -54,6 +54,27 @@ std::string stationName(const std::string& text) {
     return name;
 }
 
+// "[ADDRESS:]PORT", the address an IPv4 one, a name, or an IPv6 one in brackets.
+std::optional<BoardOption> boardOption(const std::string& text) {
+    BoardOption board;
+    std::string port = text;
+    std::size_t colon = text.rfind(':');
+    if (colon != std::string::npos) {
+        std::string address = text.substr(0, colon);
+        port = text.substr(colon + 1);
+        if (address.size() > 2 && address.front() == '[' && address.back() == ']')
+            address = address.substr(1, address.size() - 2);
+        if (address.empty()) return std::nullopt;
+        for (char c : address)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != ':') return std::nullopt;
+        board.address = address;
+    }
+    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), board.port);
+    if (port.empty() || ec != std::errc() || end != port.data() + port.size() || board.port < 0 || board.port > 65535)
+        return std::nullopt;
+    return board;
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -101,6 +122,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (startsWith(arg, "--club-log=")) {
             o.clubLog = arg.substr(11);
             if (o.clubLog.empty()) parsed.error = "--club-log needs a file";
+        } else if (startsWith(arg, "--board=")) {
+            o.board = boardOption(arg.substr(8));
+            if (!o.board) parsed.error = "--board takes [ADDRESS:]PORT, such as 8080 or 0.0.0.0:8080";
         } else if (startsWith(arg, "--club-credentials=")) {
             o.clubCredentials = arg.substr(19);
             if (o.clubCredentials.empty()) parsed.error = "--club-credentials needs a file";
@@ -163,7 +187,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (!parsed.error.empty()) return parsed;
     }
-    if (!o.clubUrls.empty() && o.station.empty() && !o.clubStream) parsed.error = "--club needs --station=NAME";
+    if (o.board && o.clubUrls.empty()) parsed.error = "--board goes with --club";
+    if (o.board && (!o.station.empty() || !o.clubLog.empty() || o.clubStream || o.takeover || o.rig ||
+                    !o.logFile.empty() || !o.summaryFile.empty() || !o.checkFile.empty()))
+        parsed.error =
+            "--board goes without --station, --club-log, --club-stream, --takeover, --rig, --summary, --check and a "
+            "LOGFILE";
+    if (!parsed.error.empty()) return parsed;
+    if (!o.clubUrls.empty() && o.station.empty() && !o.clubStream && !o.board)
+        parsed.error = "--club needs --station=NAME";
     if (o.clubUrls.empty() && !o.station.empty()) parsed.error = "--station goes with --club";
     if (o.clubUrls.empty() && !o.clubLog.empty()) parsed.error = "--club-log goes with --club";
     if (o.clubUrls.empty() && o.takeover) parsed.error = "--takeover goes with --club";
@@ -274,6 +306,7 @@ std::string helpText() {
            "  or:  qx0z --club=URL --club-credentials=FILE --club-stream\n"
            "  or:  qx0z --club-server=FOLDER --station-names=NAME,...\n"
            "            [--server-names=HOST,...] [--tls] [--force]\n"
+           "  or:  qx0z --club=URL [--club-credentials=FILE] --board=[ADDRESS:]PORT\n"
            "A Field Day contest logger for a 40 x 25 terminal.\n"
            "\n"
            "  LOGFILE                load this log after the opening screen, as LOAD FILE\n"
@@ -296,6 +329,9 @@ std::string helpText() {
            "  --club-stream          with the organiser's credentials: make the club's\n"
            "                         stream if it is missing; say how it stands and exit\n"
            "  --force                let --club-log replace FILE, --club-server its files\n"
+           "  --board=[ADDRESS:]PORT serve the club's board, a live web page of the whole\n"
+           "                         club, on PORT (ADDRESS 127.0.0.1 unless given; 0.0.0.0\n"
+           "                         for the site's network); no screen, nothing logged\n"
            "  --club-server=FOLDER   write the configuration of the club's NATS server\n"
            "                         and a credentials file per station into FOLDER\n"
            "  --station-names=NAME,...\n"

@@ -21,6 +21,12 @@ struct RigOption {
     std::string device;  // "": the model's default
 };
 
+// --board=[ADDRESS:]PORT: where the club's board listens.
+struct BoardOption {
+    std::string address = "127.0.0.1";
+    int port = 0;  // 0: a free one
+};
+
 struct PlatformOptions {
     bool help = false;
     bool version = false;
@@ -46,6 +52,7 @@ struct PlatformOptions {
     std::string checkFile;    // --check=FILE: report what is wrong in the log and exit
     bool json = false;        // --format=json, with --summary
     std::optional<RigOption> rig;  // nothing: no radio is followed
+    std::optional<BoardOption> board;  // with clubUrls: serve the club's board, no screen
 };
 
 // Room for 9,999 QSOs: the 4-digit number and counter fields cannot hold more, and

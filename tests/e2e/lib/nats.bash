@@ -72,16 +72,7 @@ nats_wait_answer() {
 }
 
 # nats_stop NAME: stops that server and waits until it has gone.
-nats_stop() {
-  local file="$E2E_DIR/nats-$1.pid" pid
-  [ -f "$file" ] || return 0
-  pid=$(cat "$file")
-  rm -f "$file"
-  kill "$pid" 2>/dev/null || true
-  local deadline=$((${EPOCHREALTIME%.*} + 10))
-  while kill -0 "$pid" 2>/dev/null && ((${EPOCHREALTIME%.*} < deadline)); do sleep 0.05; done
-  kill -9 "$pid" 2>/dev/null || true
-}
+nats_stop() { e2e_stop_pidfile "$E2E_DIR/nats-$1.pid"; }
 
 # nats_kill NAME: ends that server at once, as a crash would.
 nats_kill() {
