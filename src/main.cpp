@@ -1,6 +1,5 @@
 // qx0z: builds the terminal platform from the command line and runs the program.
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -9,10 +8,13 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/club_board.h"
+#include "app/club_server.h"
 #include "app/club_start.h"
 #include "app/log_commands.h"
 #include "app/recovery.h"
 #include "app/rescue.h"
+#include "app/start_refusal.h"
 #include "files/file_dialogs.h"
 #include "log/journal_entries.h"
 #include "logging/radio_follower.h"
@@ -48,10 +50,7 @@ qx0z::RescueWriter rescueWriter(const std::string& userFolder) {
 int main(int argc, char** argv) {
     using namespace qx0z;
     ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    for (int i = 1; i < argc; ++i) {
-        std::string hidden = hideCredentials(argv[i]);
-        std::memcpy(argv[i], hidden.data(), hidden.size());
-    }
+    hideCredentialsInPlace(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "qx0z: %s\nTry 'qx0z --help' for the options.\n", parsed.error.c_str());
         return 2;
@@ -66,33 +65,44 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!options.clubServer.empty()) return writeClubServer(options, stdout, stderr);
+
     std::size_t textStorage = options.textStorage ? options.textStorage : defaultTextStorage;
     if (!options.summaryFile.empty())
         return printEntrySummary(options.summaryFile, options.json, textStorage, std::cout, std::cerr);
     if (!options.checkFile.empty()) return checkLogFile(options.checkFile, textStorage, std::cout, std::cerr);
     std::optional<std::string> logName;
-    if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile))) {
-        std::fprintf(stderr,
-                     "qx0z: LOAD FILE takes no log named '%s': up to 22 letters, digits, ':' and '\\',\n"
-                     "with or without .FDD\n",
-                     options.logFile.c_str());
-        return 2;
-    }
+    if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile)))
+        return refuseStart("LOAD FILE takes no log named '" + printablePath(options.logFile) + "'",
+                           "name it with up to 22 letters, digits, ':' and '\\', with or without .FDD "
+                           "(DAY1, A:FD\\DAY1.FDD)",
+                           exitBadLogName);
 
-    if (!options.clubUrls.empty() && !options.clubLog.empty())
-        return writeClubLogFromStream(options.clubUrls, options.station, options.clubLog, options.force);
-    // The client library's threads start with the club's stream: the locale is set before.
+    // The uses of the club without the screen come first, then the club's own stream,
+    // whose client library starts threads of its own: the locale is set before them.
+    std::optional<NatsStreamSettings> clubSettings;
+    if (!options.clubUrls.empty()) {
+        clubSettings = clubStreamSettings(options, stderr);
+        if (!clubSettings) return 2;
+        if (options.board)
+            return runClubBoard(std::move(*clubSettings), options.board->address, options.board->port, stdout);
+        if (options.clubStream) return reportClubStreamOf(std::move(*clubSettings), stdout, stderr);
+        if (!options.clubLog.empty())
+            return writeClubLogFromStream(std::move(*clubSettings), options.station, options.clubLog, options.force);
+    }
+    // Before the journal is opened, so that a refused start leaves nothing behind.
+    if (std::optional<TerminalRefusal> refusal = terminalRefusal())
+        return refuseStart(refusal->why, refusal->instead, exitUnusableTerminal);
     prepareLocale();
     std::optional<ClubStart> club;
-    if (!options.clubUrls.empty()) club.emplace(options.clubUrls, options.station);
+    if (clubSettings) club.emplace(std::move(*clubSettings), options.station);
 
     // Before the terminal is taken, so that these lines stay readable above it.
     const std::string userFolder = userStateFolder();
     OpenedJournal opened = openPosixJournal(startFolder, userFolder);
-    if (opened.result == JournalOpening::locked) {
-        std::fprintf(stderr, "qx0z: another qx0z is already running in %s\n", opened.folder.c_str());
-        return 1;
-    }
+    if (opened.result == JournalOpening::locked)
+        return refuseStart("another qx0z is already running in " + opened.folder,
+                           "leave that one with EXIT TO DOS, or start this one in another folder", exitSecondCopy);
     if (opened.fallback && opened.result == JournalOpening::opened)
         std::fprintf(stderr, "qx0z: the start folder cannot be written; the journal is kept in %s\n",
                      opened.folder.c_str());
@@ -129,9 +139,8 @@ int main(int argc, char** argv) {
     }
     try {
         terminal.emplace();
-    } catch (const std::runtime_error& failure) {
-        std::fprintf(stderr, "qx0z: %s\n", failure.what());
-        return 1;
+    } catch (const TerminalRefused& failure) {
+        return refuseStart(failure.refusal.why, failure.refusal.instead, exitUnusableTerminal);
     }
     Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
                       static_cast<std::uint32_t>(textStorage));
@@ -161,10 +170,7 @@ int main(int argc, char** argv) {
         showRadioNotOpened(sys, *radioNotOpened);
     }
     startUp(sys, club ? club->takenOver() : nullptr);
-    // A log rebuilt from the journal with changes no file holds is not replaced by the
-    // log named on the command line: the operator saves it first, or loads the other.
-    bool recoveredUnsaved = sys.unsavedChanges;
-    runProgram(sys, logName && !recoveredUnsaved ? openLogAtStart(sys, *logName) : Next::mainMenu);
+    runProgram(sys, logName ? openLogAtStart(sys, *logName) : Next::mainMenu);
     // EXIT TO DOS: what no save has written goes to a rescue file first.
     bool needed = sys.unsavedChanges && holdsWork(sys);
     std::optional<std::string> name = endJournal(sys, needed, rescue);

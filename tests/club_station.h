@@ -91,7 +91,7 @@ public:
     // Row 25 as shown, blanks at the end left out.
     std::string row25() const {
         std::string text;
-        for (const Cell& c : h.platform.statusRow()) text += static_cast<char>(c.ch);
+        for (const StatusCell& c : h.platform.statusRow()) text += static_cast<char>(c.ch);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return cp437ToUtf8(text);
     }

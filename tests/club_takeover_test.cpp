@@ -214,9 +214,7 @@ TEST(Takeover, TheNameIsInUseForAMinuteAfterTheStreamLastStoredIt) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(nameHeardAgo(c.newest, now), c.ago);
     }
-    EXPECT_EQ(nameInUseRefusal("SSB1", 27),
-              "qx0z: not started: station SSB1 is in use on another laptop (heard 27 s ago); start with --takeover to "
-              "go on as SSB1 here");
+    EXPECT_EQ(nameInUse("SSB1", 27), "station SSB1 is in use on another laptop (heard 27 s ago)");
 }
 
 TEST(StreamReading, ReadsToTheLastMessageTheStreamHeldOrStopsWhenItCannot) {

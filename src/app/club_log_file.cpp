@@ -9,29 +9,12 @@
 
 namespace qx0z {
 
-namespace {
-
-// Why a reading stopped short, in the words of the error lines.
-const char* whyNotRead(const StreamReading& reading) {
-    switch (reading.problem) {
-    case StreamProblem::notAuthorized: return "the server did not let this station in (not authorized)";
-    case StreamProblem::tlsFailed: return "the TLS connection failed";
-    case StreamProblem::noJetStream: return "the server runs without JetStream (nats-server -js)";
-    case StreamProblem::streamUnavailable: return "the server cannot reach the club's stream (no stream)";
-    case StreamProblem::noServer:
-        if (!reading.connected) return "no server answers";
-        break;
-    case StreamProblem::none: break;
-    }
-    return "it was not read to its end in time";
-}
-
-}  // namespace
-
 int writeClubLog(const StreamReading& reading, const std::vector<ClubMessage>& messages, std::string_view station,
                  const std::string& path, bool force, std::FILE* out, std::FILE* err) {
     if (!reading.complete) {
-        std::fprintf(err, "qx0z: the club's stream could not be read: %s; nothing written\n", whyNotRead(reading));
+        std::string_view why = whyNotRead(reading);
+        std::fprintf(err, "qx0z: the club's stream could not be read: %.*s; nothing written\n",
+                     static_cast<int>(why.size()), why.data());
         return 1;
     }
     ClubLog club = buildClubLog(messages, station);

@@ -11,25 +11,20 @@ namespace {
 
 constexpr std::int64_t nsPerSecond = 1000LL * 1000 * 1000;
 
-std::string heard(std::string_view station, long long secondsAgo) {
+}  // namespace
+
+std::string nameInUse(std::string_view station, long long secondsAgo) {
     return "station " + std::string(station) + " is in use on another laptop (heard " + std::to_string(secondsAgo) +
            " s ago)";
 }
-
-}  // namespace
 
 std::optional<long long> nameHeardAgo(std::int64_t newestNs, std::int64_t nowNs) {
     if (newestNs == 0 || nowNs - newestNs >= nameInUseNs) return std::nullopt;
     return std::max<std::int64_t>(0, nowNs - newestNs) / nsPerSecond;
 }
 
-std::string nameInUseRefusal(std::string_view station, long long secondsAgo) {
-    return "qx0z: not started: " + heard(station, secondsAgo) + "; start with --takeover to go on as " +
-           std::string(station) + " here";
-}
-
 std::string takeoverNotice(std::string_view station, long long secondsAgo) {
-    return "qx0z: " + heard(station, secondsAgo) + "; --takeover: going on as " + std::string(station) +
+    return "qx0z: " + nameInUse(station, secondsAgo) + "; --takeover: going on as " + std::string(station) +
            " here all the same";
 }
 

@@ -13,8 +13,9 @@ namespace qx0z {
 // 1970, 0: never), to `nowNs`, when that was less than a minute before.
 std::optional<long long> nameHeardAgo(std::int64_t newestNs, std::int64_t nowNs);
 
-// The line that refuses to start, and the one that goes on with --takeover.
-std::string nameInUseRefusal(std::string_view station, long long secondsAgo);
+// "station SSB1 is in use on another laptop (heard 27 s ago)": why a start is refused.
+std::string nameInUse(std::string_view station, long long secondsAgo);
+// The line of a start that goes on all the same with --takeover.
 std::string takeoverNotice(std::string_view station, long long secondsAgo);
 
 }  // namespace qx0z

@@ -56,19 +56,19 @@ std::int64_t nowNs() {
         .count();
 }
 
-std::string_view problemText(StreamProblem problem) {
+}  // namespace
+
+std::string_view streamProblemText(StreamProblem problem) {
     for (const ProblemText& p : problemTexts)
         if (p.problem == problem) return p.text;
     return {};
 }
 
-}  // namespace
-
 std::string clubStatusText(std::string_view station, const ClubLink& link, int waiting, int stationsHeard,
                            long long total, long long score) {
     std::string text(station);
     std::string count = std::to_string(waiting);
-    std::string_view why = problemText(link.problem);
+    std::string_view why = streamProblemText(link.problem);
     text += separator;
     if (!link.connected) {
         text += "OFFLINE " + count;

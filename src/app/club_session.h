@@ -111,6 +111,10 @@ private:
 // How long a message of the own name from another program warns that two laptops use it.
 inline constexpr std::int64_t nameInUseNs = 60LL * 1000 * 1000 * 1000;
 
+// Why the stream cannot be reached or cannot store, in the status line's words; empty
+// where the reason is none the operator can act on.
+std::string_view streamProblemText(StreamProblem problem);
+
 // The status line's text: the station's name, then the way to the stream ("3 SRV",
 // OFFLINE or NOT STORED with the QSOs not yet stored, and why when it is known), the
 // stations heard, the club's QSO total and its score.

@@ -5,17 +5,15 @@
 
 #include "app/club_log_file.h"
 #include "app/club_name_check.h"
+#include "app/club_server.h"
 #include "app/exit_statuses.h"
+#include "app/start_refusal.h"
 #include "app/stream_reading.h"
 #include "platform/nats/nats_stream.h"
 
 namespace qx0z {
 
 namespace {
-
-NatsStreamSettings clubStreamSettings(const std::vector<std::string>& urls, const std::string& station) {
-    return NatsStreamSettings{urls, "qx0z " + station, std::string(clubStreamName), std::string(clubSubjects)};
-}
 
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -40,29 +38,56 @@ bool journalKnowsTheClub(const journal::Decoded& journal) {
     return false;
 }
 
-int writeClubLogFromStream(const std::vector<std::string>& urls, const std::string& station, const std::string& path,
-                           bool force) {
-    std::vector<ClubMessage> messages;
+std::optional<NatsStreamSettings> clubStreamSettings(const PlatformOptions& options, std::FILE* err) {
+    NatsStreamSettings settings{.urls = options.clubUrls,
+                                .clientName = options.station.empty() ? "qx0z" : "qx0z " + options.station,
+                                .streamName = std::string(clubStreamName),
+                                .subjects = std::string(clubSubjects)};
+    if (!options.clubCredentials.empty()) {
+        std::optional<ClubCredentials> credentials = loadClubCredentials(options, err);
+        if (!credentials) return std::nullopt;
+        settings.credentials = natsCredentials(*credentials);
+        // Only the organiser may make the stream on the club's own server.
+        settings.createsStream = credentials->isOrganiser();
+    }
+    return settings;
+}
+
+namespace {
+
+// The whole stream read, its messages handed to `take`.
+StreamReading readWholeStream(NatsStreamSettings settings, const std::function<void(StreamNews&)>& take) {
     StreamReading reading;
     {
-        NatsStream stream(clubStreamSettings(urls, station), [] {});
-        reading = readStreamToEnd(
-            stream, std::chrono::milliseconds(streamReadingLimitMs),
-            [&messages](StreamNews& news) {
-                if (news.kind != StreamNews::Kind::message) return;
-                if (auto m = decodeClubMessage(news.subject, news.payload)) messages.push_back(std::move(*m));
-            },
-            [] { tellSlow(stderr); });
+        NatsStream stream(std::move(settings), [] {});
+        reading = readStreamToEnd(stream, std::chrono::milliseconds(streamReadingLimitMs), take,
+                                  [] { tellSlow(stderr); });
     }
     NatsStream::closeLibrary();
+    return reading;
+}
+
+}  // namespace
+
+int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station, const std::string& path,
+                           bool force) {
+    std::vector<ClubMessage> messages;
+    StreamReading reading = readWholeStream(std::move(settings), [&messages](StreamNews& news) {
+        if (news.kind != StreamNews::Kind::message) return;
+        if (auto m = decodeClubMessage(news.subject, news.payload)) messages.push_back(std::move(*m));
+    });
     return writeClubLog(reading, messages, station, path, force, stdout, stderr);
+}
+
+int reportClubStreamOf(NatsStreamSettings settings, std::FILE* out, std::FILE* err) {
+    return reportClubStream(readWholeStream(std::move(settings), [](StreamNews&) {}), out, err);
 }
 
 // Serials go on from the clock, so that a restarted station gives none twice, and from
 // what the stream and the journal know the station gave.
-ClubStart::ClubStart(const std::vector<std::string>& urls, std::string station)
+ClubStart::ClubStart(NatsStreamSettings settings, std::string station)
     : station_(std::move(station)),
-      stream_(std::make_unique<NatsStream>(clubStreamSettings(urls, station_),
+      stream_(std::make_unique<NatsStream>(std::move(settings),
                                            [this] {
                                                if (Keyboard* keyboard = wakeTarget_.load()) keyboard->wake();
                                            })),
@@ -93,10 +118,9 @@ int ClubStart::prepare(bool journalKnowsTheClub, bool takeover, std::FILE* out, 
     }
     // Read before this program said anything, every message of the name comes from another.
     if (auto ago = nameHeardAgo(newestOwn, nowNs())) {
-        if (!takeover) {
-            std::fprintf(err, "%s\n", nameInUseRefusal(station_, *ago).c_str());
-            return exitNameInUse;
-        }
+        if (!takeover)
+            return refuseStart(nameInUse(station_, *ago), "start with --takeover to go on as " + station_ + " here",
+                               exitNameInUse);
         std::fprintf(out, "%s\n", takeoverNotice(station_, *ago).c_str());
         session_.heardElsewhere(newestOwn);
     }

@@ -14,6 +14,8 @@
 #include "app/club_outbox.h"
 #include "app/club_session.h"
 #include "log/club_log.h"
+#include "platform/nats/nats_settings.h"
+#include "platform/options.h"
 #include "platform/shared_stream.h"
 #include "ui/system.h"
 
@@ -25,10 +27,17 @@ class Keyboard;
 // How long the club's stream is read at most before the club's log or a start goes on.
 inline constexpr int streamReadingLimitMs = 15000;
 
-// --club-log: reads the whole stream of the club at `urls` and writes its log (see
-// app/club_log_file.h). Returns the exit status.
-int writeClubLogFromStream(const std::vector<std::string>& urls, const std::string& station, const std::string& path,
+// How the program meets the club's servers for the options: their URLs, the station's
+// name, its credentials file when one is given; nothing, and why on `err`, when the file
+// does not do.
+std::optional<NatsStreamSettings> clubStreamSettings(const PlatformOptions& options, std::FILE* err);
+
+// --club-log: reads the whole stream and writes the club's log (see app/club_log_file.h).
+// Returns the exit status.
+int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station, const std::string& path,
                            bool force);
+// --club-stream: has the stream made if it is missing, and says how it stands.
+int reportClubStreamOf(NatsStreamSettings settings, std::FILE* out, std::FILE* err);
 
 // Whether a journal holds entries of the club: a run of this station in this folder.
 bool journalKnowsTheClub(const journal::Decoded& journal);
@@ -36,7 +45,7 @@ bool journalKnowsTheClub(const journal::Decoded& journal);
 class ClubStart {
 public:
     // Connects to the club's servers; nothing waits for them yet.
-    ClubStart(const std::vector<std::string>& urls, std::string station);
+    ClubStart(NatsStreamSettings settings, std::string station);
     // The session first, then the stream and the client library's threads.
     ~ClubStart();
     ClubStart(const ClubStart&) = delete;

@@ -23,9 +23,13 @@ struct ReadLog {
     LogHeaderValues header;
 };
 
+// A path or name as given, with control characters shown as "?", so that a strange name
+// cannot drive the terminal it is printed on.
+std::string printablePath(const std::string& path);
+
 // The log in the file at the ordinary path `path`, read and checked as LOAD FILE does with
 // `textStorage` bytes of text storage; or the problem, in the words of the dialog's
-// messages ("FILE NOT FOUND", "BAD FILE", ...).
+// messages with the reason in plain words ("FILE NOT FOUND (no such file or folder)").
 std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::size_t textStorage);
 
 // --summary=FILE [--format=json]: the summary on `out`; a problem as one line on `err`.

@@ -13,7 +13,25 @@ bool refuses(StreamProblem problem) {
            problem == StreamProblem::tlsFailed || problem == StreamProblem::noJetStream;
 }
 
+struct StreamReason {
+    StreamProblem problem;
+    std::string_view text;
+};
+constexpr StreamReason streamReasons[] = {
+    {StreamProblem::notAuthorized, "the servers refused the credentials (NOT AUTHORIZED)"},
+    {StreamProblem::tlsFailed, "TLS failed (TLS FAILED)"},
+    {StreamProblem::noJetStream, "the server runs without JetStream (NO JETSTREAM); start it with nats-server -js"},
+    {StreamProblem::streamUnavailable,
+     "the servers answer, but hold no stream that these credentials may read or make (NO STREAM)"},
+};
+
 }  // namespace
+
+std::string_view whyNotRead(const StreamReading& reading) {
+    for (const StreamReason& reason : streamReasons)
+        if (reason.problem == reading.problem) return reason.text;
+    return reading.connected ? "the stream could not be read to its end" : "no server answered";
+}
 
 StreamReading readStreamToEnd(SharedStream& stream, std::chrono::milliseconds limit,
                               const std::function<void(StreamNews&)>& take, const std::function<void()>& slow,
@@ -27,6 +45,7 @@ StreamReading readStreamToEnd(SharedStream& stream, std::chrono::milliseconds li
         for (StreamNews& news : stream.takeNews()) {
             if (news.kind == StreamNews::Kind::link) {
                 reading.connected = news.connected;
+                reading.servers = news.servers;
                 reading.problem = news.problem;
                 if (news.connected && news.problem == StreamProblem::none && !reached) {
                     reached = true;
@@ -34,6 +53,7 @@ StreamReading readStreamToEnd(SharedStream& stream, std::chrono::milliseconds li
                 }
             } else if (news.kind == StreamNews::Kind::message) {
                 seen = std::max(seen, news.sequence);
+                ++reading.messages;
             }
             take(news);
         }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <string_view>
 
 #include "platform/shared_stream.h"
 
@@ -14,8 +16,14 @@ struct StreamReading {
     bool complete = false;
     // The way to the stream as last told (see StreamNews' link).
     bool connected = false;
+    int servers = 0;
     StreamProblem problem = StreamProblem::none;
+    std::size_t messages = 0;  // taken
 };
+
+// Why a reading did not come to its end, in the words of the lines on standard error
+// ("the servers refused the credentials (NOT AUTHORIZED)").
+std::string_view whyNotRead(const StreamReading& reading);
 
 // Hands each piece of news to `take`, oldest first, until the stream's messages up to its
 // last one when it was reached have all arrived, the servers refuse or cannot be reached,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace qx0z {
 
@@ -29,5 +30,7 @@ struct StationParameters {
 
 // 1 for "·1500W", 2 for "··150W", 5 for "5W-BAT"; any other text keeps the old value.
 void derivePowerMultiplier(StationParameters& params);
+// The most power the class allows, in watts (1500, 150, 5); 0 for a text that is no class.
+int powerWattsOf(std::string_view powerClass);
 
 }  // namespace qx0z

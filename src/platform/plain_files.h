@@ -15,7 +15,7 @@ std::string readPlainFile(const std::string& path, std::size_t maxBytes);
 
 // Written as the log files are: a temporary file beside it, synced, then renamed over the
 // old one, or with `replace` false given the name only when no file has it (error 58 when
-// one does).
-void writeFileAtPath(const std::string& path, std::string_view bytes, bool replace);
+// one does). A file `ownerOnly` (a secret) is readable by its owner alone.
+void writeFileAtPath(const std::string& path, std::string_view bytes, bool replace, bool ownerOnly = false);
 
 }  // namespace qx0z

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "ui/keys.h"
+#include "ui/status_line.h"
 
 namespace qx0z {
 
@@ -117,8 +118,12 @@ void flushKeys(System& sys) {
 // next key, and what a device handed over meanwhile must be taken now.
 void idle(System& sys, double seconds) {
     for (std::size_t i = 0; i < sys.listeners.size(); ++i) sys.listeners[i]->woken(sys);
+    // A state on the status line that is over changes the screen too.
+    double statusLeft = statusSecondsLeft(sys);
+    if (statusLeft >= 0 && (seconds < 0 || statusLeft < seconds)) seconds = statusLeft;
     sys.platform.idle(seconds);
     for (std::size_t i = 0; i < sys.listeners.size(); ++i) sys.listeners[i]->woken(sys);
+    expireStatuses(sys);
 }
 
 std::string nextKey(System& sys) {

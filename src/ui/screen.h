@@ -50,7 +50,8 @@ void flushKeys(System& sys);
 // Between empty polls: lets the listeners take their news (StateListener::woken) and the
 // display catch up, then sleeps until a key arrives, a device wakes the program, or
 // `seconds` have passed on the program's clock: the moment the loop's screen must next
-// change (without `seconds`, until a key or a wake); then lets the listeners in again.
+// change (without `seconds`, until a key or a wake), or a state on the status line is
+// over; then lets the listeners in again and takes away the states that are over.
 void idle(System& sys, double seconds = -1);
 // The seconds from the clock reading `now` to its next whole multiple of `period` (the
 // next second, the next minute), when a clock on the screen changes.

@@ -42,6 +42,7 @@ struct System {
 
     // The states on the status line (row 25), by slot; see ui/status_line.h.
     std::array<StatusState, statusSlotCount> statusStates;
+    std::array<StatusTimer, statusSlotCount> statusTimers;
     // The parts that follow the state (club, radio), in the order they were registered;
     // Listening adds and removes them. Empty without those options.
     std::vector<StateListener*> listeners;

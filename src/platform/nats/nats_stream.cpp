@@ -57,9 +57,6 @@ constexpr int failedChecksBeforeReconnect = 10;
 constexpr auto firstRest = milliseconds(250);
 constexpr auto restCap = milliseconds(4000);
 constexpr auto noJetStreamRestCap = milliseconds(30000);
-// The stream remembers message ids this long: a message sent again within it is stored
-// once. A whole Field Day, with the time before and after it.
-constexpr std::int64_t duplicateWindowNs = 48LL * 3600 * 1000 * 1000 * 1000;
 constexpr int maxReplicas = 3;
 constexpr const char* messageIdHeader = "Nats-Msg-Id";
 
@@ -71,39 +68,6 @@ StreamProblem problemOf(natsStatus s) {
     }
 }
 
-constexpr const char* systemTrustedCertificates = "/etc/ssl/certs/ca-certificates.crt";
-
-bool wantsTls(const std::vector<std::string>& urls) {
-    for (const std::string& url : urls)
-        if (url.rfind("tls://", 0) == 0) return true;
-    return false;
-}
-
-// The host of "scheme://[secret@]host[:port]".
-std::string hostOf(const std::string& url) {
-    std::string rest = url.substr(url.find("://") + 3);
-    if (std::size_t at = rest.rfind('@'); at != std::string::npos) rest = rest.substr(at + 1);
-    if (!rest.empty() && rest[0] == '[') return rest.substr(1, rest.find(']') - 1);
-    return rest.substr(0, rest.find(':'));
-}
-
-// An address rather than a name: a certificate's names never match it.
-bool isAddress(const std::string& host) {
-    return host.find_first_not_of("0123456789.") == std::string::npos || host.find(':') != std::string::npos;
-}
-
-// TLS checks the server's certificate against the machine's trusted ones, and its name
-// against the host of the URL when every URL names the same host by name (the library
-// checks one name for all servers, and names only).
-void secure(natsOptions* options, const std::vector<std::string>& urls) {
-    natsOptions_SetSecure(options, true);
-    natsOptions_LoadCATrustedCertificates(options, systemTrustedCertificates);
-    std::string host = hostOf(urls.front());
-    for (const std::string& url : urls)
-        if (hostOf(url) != host) return;
-    if (!isAddress(host)) natsOptions_SetExpectedHostname(options, host.c_str());
-}
-
 // The rest `attempts` full rounds over the servers in: as the worker's own back-off.
 std::int64_t reconnectDelay(natsConnection*, int attempts, void*) {
     thread_local std::minstd_rand jitter{std::random_device{}()};
@@ -112,16 +76,18 @@ std::int64_t reconnectDelay(natsConnection*, int attempts, void*) {
     return rest - half(jitter);
 }
 
-// The connection's options: the servers, their timeouts, the callbacks (with `closure`)
-// and TLS. Null when the library has no memory for them.
+// The connection's options: who the program is to the servers (nats_settings.h), the
+// timeouts, and the callbacks, with `closure`. Null, and why, when they cannot be made.
 natsOptions* connectionOptions(const NatsStreamSettings& settings, natsConnectionHandler disconnected,
-                               natsConnectionHandler reconnected, natsConnectionHandler closed, void* closure) {
+                               natsConnectionHandler reconnected, natsConnectionHandler closed, void* closure,
+                               StreamProblem& problem) {
     natsOptions* options = nullptr;
+    problem = StreamProblem::noServer;
     if (natsOptions_Create(&options) != NATS_OK) return nullptr;
-    std::vector<const char*> urls;
-    for (const std::string& url : settings.urls) urls.push_back(url.c_str());
-    natsOptions_SetServers(options, urls.data(), static_cast<int>(urls.size()));
-    natsOptions_SetName(options, settings.clientName.c_str());
+    if ((problem = setConnectionOptions(options, settings)) != StreamProblem::none) {
+        natsOptions_Destroy(options);
+        return nullptr;
+    }
     // What is published goes out on the caller's thread, not the library's flusher's: one
     // wake-up less on the way of every QSO, and on every ping.
     natsOptions_SetSendAsap(options, true);
@@ -133,21 +99,7 @@ natsOptions* connectionOptions(const NatsStreamSettings& settings, natsConnectio
     natsOptions_SetDisconnectedCB(options, disconnected, closure);
     natsOptions_SetReconnectedCB(options, reconnected, closure);
     natsOptions_SetClosedCB(options, closed, closure);
-    if (wantsTls(settings.urls)) secure(options, settings.urls);
     return options;
-}
-
-// The stream's configuration with `replicas` copies; `subjects` holds its one filter.
-jsStreamConfig streamConfig(const NatsStreamSettings& settings, const char** subjects, int replicas) {
-    jsStreamConfig config;
-    jsStreamConfig_Init(&config);
-    config.Name = settings.streamName.c_str();
-    config.Subjects = subjects;
-    config.SubjectsLen = 1;
-    config.Storage = js_FileStorage;
-    config.Replicas = replicas;
-    config.Duplicates = duplicateWindowNs;
-    return config;
 }
 
 }  // namespace
@@ -356,8 +308,9 @@ void NatsStream::run() {
 }
 
 NatsStream::Phase NatsStream::connect() {
-    natsOptions* options = connectionOptions(settings_, onDisconnected, onReconnected, onClosed, this);
-    natsStatus s = NATS_NO_MEMORY;
+    StreamProblem problem = StreamProblem::none;
+    natsOptions* options = connectionOptions(settings_, onDisconnected, onReconnected, onClosed, this, problem);
+    natsStatus s = NATS_ERR;
     if (options != nullptr) {
         {
             std::lock_guard lock(mutex_);
@@ -365,6 +318,7 @@ NatsStream::Phase NatsStream::connect() {
         }
         s = natsConnection_Connect(&connection_, options);
         natsOptions_Destroy(options);
+        problem = problemOf(s);
     }
     if (s == NATS_OK) {
         jsOptions js;
@@ -377,7 +331,7 @@ NatsStream::Phase NatsStream::connect() {
     }
     if (s != NATS_OK) {
         dropConnection();
-        postLink(problemOf(s));
+        postLink(problem);
         return waitUntil(Clock::now() + backOff(restCap), [] { return false; }) ? Phase::connecting : Phase::closed;
     }
     {
@@ -391,7 +345,7 @@ NatsStream::Phase NatsStream::connect() {
 // The stream, made with as many replicas as the cluster has room for, up to three. Only
 // a refusal for want of servers steps the count down: a cluster that is still electing
 // its leader is asked again later, so that it never gets a stream with fewer copies.
-bool NatsStream::streamInfo(StreamState& state, StreamProblem& problem) {
+bool NatsStream::streamInfo(StreamState& state, StreamProblem& problem, bool settingUp) {
     jsOptions options;
     jsOptions_Init(&options);
     options.Wait = requestWaitMs;
@@ -404,6 +358,7 @@ bool NatsStream::streamInfo(StreamState& state, StreamProblem& problem) {
             for (int i = 0; i < info->Cluster->ReplicasLen; ++i)
                 if (info->Cluster->Replicas[i]->Current && !info->Cluster->Replicas[i]->Offline) ++state.servers;
         state.lastSequence = info->State.LastSeq;
+        if (settingUp) tightenStream(jetStream_, *info);
         jsStreamInfo_Destroy(info);
         return true;
     }
@@ -413,15 +368,17 @@ bool NatsStream::streamInfo(StreamState& state, StreamProblem& problem) {
         return false;
     }
     problem = StreamProblem::streamUnavailable;
-    if (s != NATS_NOT_FOUND && error != JSStreamNotFoundErr) return false;
-    const char* subjects[] = {settings_.subjects.c_str()};
+    // A user whom the servers do not let create it waits for one who may (NO STREAM).
+    if ((s != NATS_NOT_FOUND && error != JSStreamNotFoundErr) || !settings_.createsStream) return false;
     for (int replicas = maxReplicas; replicas >= 1; --replicas) {
-        jsStreamConfig config = streamConfig(settings_, subjects, replicas);
+        jsStreamConfig config;
+        const char* subject = nullptr;
+        clubStreamConfig(config, settings_, subject, replicas);
         error = static_cast<jsErrCode>(0);
         s = js_AddStream(&info, jetStream_, &config, &options, &error);
         if (s == NATS_OK || error == JSStreamNameExistErr) {
             if (s == NATS_OK) jsStreamInfo_Destroy(info);
-            return streamInfo(state, problem);
+            return streamInfo(state, problem, settingUp);
         }
         if (error != JSInsufficientResourcesErr && error != JSStreamReplicasNotSupportedErr) break;
     }
@@ -431,7 +388,7 @@ bool NatsStream::streamInfo(StreamState& state, StreamProblem& problem) {
 NatsStream::Phase NatsStream::setUp() {
     StreamState state;
     StreamProblem problem = StreamProblem::none;
-    bool ready = streamInfo(state, problem);
+    bool ready = streamInfo(state, problem, true);
     if (ready) {
         stream_ = state;
         ready = subscribe();

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/nats/nats_settings.h"
 #include "platform/nats/ordered_hand_over.h"
 #include "platform/shared_stream.h"
 
@@ -27,13 +28,6 @@ struct jsPubAck;
 struct jsPubAckErr;
 
 namespace qx0z {
-
-struct NatsStreamSettings {
-    std::vector<std::string> urls;  // nats:// or tls://, with a token or user:password in them
-    std::string clientName;         // how the servers list this connection
-    std::string streamName;
-    std::string subjects;  // the stream's subject filter, such as "club.*"
-};
 
 class NatsStream final : public SharedStream {
 public:
@@ -81,8 +75,9 @@ private:
     // Hands `message` to the library; false when it would not take it. Under publishing_.
     bool publish(const StreamMessage& message);
     bool checkStream(StreamState& state);
-    // Asks for the stream's state; false when it cannot be had now.
-    bool streamInfo(StreamState& state, StreamProblem& problem);
+    // Asks for the stream's state, making the stream when it is missing and, `settingUp`,
+    // tightening one an earlier version made; false, and why, when it cannot be had now.
+    bool streamInfo(StreamState& state, StreamProblem& problem, bool settingUp = false);
     void post(StreamNews news);
     // Tells the link when it changed.
     void postLink(StreamProblem problem);
