@@ -105,8 +105,16 @@ public:
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
-    // Sends one command of rigctld's text protocol ("F 14025000"); true on its RPRT 0.
+    // Sends one command of rigctld's text protocol ("F 14025000"); true on its RPRT 0. A
+    // radio busy with the program's own question answers the next try.
     bool command(const std::string& line) const {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (commandOnce(line)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    bool commandOnce(const std::string& line) const {
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -115,10 +123,15 @@ public:
         bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         std::string text = line + "\n";
         ok = ok && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        char reply[64] = {};
-        ok = ok && ::read(fd, reply, sizeof reply - 1) > 0 && std::string(reply).find("RPRT 0") != std::string::npos;
+        std::string reply;
+        char chunk[64];
+        while (ok && reply.find('\n') == std::string::npos) {
+            ssize_t got = ::read(fd, chunk, sizeof chunk);
+            if (got <= 0) break;
+            reply.append(chunk, static_cast<std::size_t>(got));
+        }
         ::close(fd);
-        return ok;
+        return ok && reply.find("RPRT 0") != std::string::npos;
     }
     bool answers() const { return command("F 145000000"); }
 

@@ -45,6 +45,9 @@ constexpr int troubleDoublings = 3;
 // Checks in a row with messages on the stream and none arriving before the reading is
 // started again from where it stopped.
 constexpr int stalledChecksBeforeResubscribe = 3;
+// A message of the station's own that the stream stored this long ago and the reading has
+// not brought yet: the reading has stopped (the server that fed it gone), and starts again.
+constexpr auto ownMessageLateAfter = milliseconds(2000);
 // Failed checks in a row, the connection up all along, before they count as the stream's
 // problem, before the reading is started again, and before the connection itself is
 // dropped for another server: after a server of a cluster dies, the one the client moved
@@ -531,14 +534,19 @@ bool NatsStream::checkStream(StreamState& state) {
     }
     failedChecks_ = 0;
     problem_ = StreamProblem::none;
+    // A server of the stream lost: the reading may have lost its feed too, and is watched
+    // closely for a while.
+    if (state.servers < stream_.servers) stalledChecks_ = std::max(stalledChecks_, 1);
     stream_ = state;
     std::uint64_t seen = 0;
     {
         std::lock_guard lock(mutex_);
         seen = handOver_.lastHandedOn();
     }
-    if (seen >= state.lastSequence || seen != checkedSequence_) {
+    if (seen >= state.lastSequence || (seen != checkedSequence_ && stalledChecks_ == 0)) {
         stalledChecks_ = 0;
+    } else if (seen != checkedSequence_) {
+        stalledChecks_ = 1;
     } else if (++stalledChecks_ >= stalledChecksBeforeResubscribe) {
         dropSubscription();
         subscribe();
@@ -577,19 +585,33 @@ NatsStream::Phase NatsStream::read() {
         }
         if (Clock::now() >= republishAt) publishWaiting();
         postLink(problem_);
+        std::optional<Clock::time_point> ownLate;
+        {
+            std::lock_guard lock(mutex_);
+            if (handOver_.lastHandedOn() >= storedOwn_) storedOwnSince_.reset();
+            if (storedOwnSince_) ownLate = *storedOwnSince_ + ownMessageLateAfter;
+        }
+        if (ownLate && Clock::now() >= *ownLate) {
+            dropSubscription();
+            if (!subscribe()) return Phase::settingUp;
+            std::lock_guard lock(mutex_);
+            storedOwnSince_.reset();
+            ownLate.reset();
+        }
         if (Clock::now() >= nextCheck) {
             StreamState state;
             if (!checkStream(state)) break;
             postLink(problem_);
             bool quiet = problem_ == StreamProblem::none && storing_ && failedChecks_ == 0 && stalledChecks_ == 0;
             troubledChecks_ = quiet ? 0 : troubledChecks_ + 1;
-            auto inTrouble = checkInTrouble * (1 << std::min(troubledChecks_ - 1, troubleDoublings));
+            auto inTrouble = checkInTrouble * (1 << std::clamp(troubledChecks_ - 1, 0, troubleDoublings));
             nextCheck = Clock::now() + (quiet ? checkQuietly : inTrouble);
         }
         // Awake again for the next check, the end of a rest, the moment the oldest message
         // would count as not stored, or whatever the library or the owner tells.
         auto until = nextCheck;
         if (republishAt > Clock::now()) until = std::min(until, republishAt);
+        if (ownLate) until = std::min(until, *ownLate);
         {
             std::lock_guard lock(mutex_);
             if (!outstanding_.empty() && storing_) until = std::min(until, waitingSince_ + notStoredAfter);
@@ -599,7 +621,9 @@ NatsStream::Phase NatsStream::read() {
             auto now = Clock::now();
             bool storesAgain = outstanding_.empty() || now - waitingSince_ < notStoredAfter;
             bool room = now >= republishAt && inFlight_ < outstanding_.size() && inFlight_ < maxInFlight;
-            return closed_ || !connected_ || reconnected_ || publishFailed_ || room || (!wasStoring && storesAgain);
+            bool ownStored = !ownLate && storedOwnSince_.has_value();
+            return closed_ || !connected_ || reconnected_ || publishFailed_ || room || (!wasStoring && storesAgain) ||
+                   ownStored;
         });
         if (!going) return Phase::closed;
     }
@@ -669,6 +693,10 @@ void NatsStream::onPublished(jsCtx*, natsMsg* msg, jsPubAck* ack, jsPubAckErr* f
         if (it != self->outstanding_.end()) {
             auto index = static_cast<std::size_t>(it - self->outstanding_.begin());
             if (ack != nullptr) {
+                if (ack->Sequence > self->storedOwn_) {
+                    self->storedOwn_ = ack->Sequence;
+                    if (!self->storedOwnSince_) self->storedOwnSince_ = Clock::now();
+                }
                 self->outstanding_.erase(it);
                 if (index < self->inFlight_) --self->inFlight_;
                 self->waitingSince_ = Clock::now();

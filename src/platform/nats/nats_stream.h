@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -119,6 +120,10 @@ private:
     std::size_t inFlight_ = 0;
     bool publishFailed_ = false;          // an acknowledgement failed: publish again from the oldest
     bool acked_ = false;                  // an acknowledgement came since the last failure
+    // The newest of the station's own messages the stream stored, and since when one of
+    // them waits for the reading to bring it.
+    std::uint64_t storedOwn_ = 0;
+    std::optional<Clock::time_point> storedOwnSince_;
     Clock::time_point waitingSince_;      // since the oldest in flight waits, or the last ack came
     bool stopping_ = false;
     bool connected_ = false;
