@@ -34,7 +34,7 @@ void tellSlow(std::FILE* err) {
 
 bool journalKnowsTheClub(const journal::Decoded& journal) {
     for (const journal::Entry& entry : journal.entries)
-        if (entry.kind >= journal::clubShared && entry.kind <= journal::clubSerials) return true;
+        if (journal::isClubKind(entry.kind)) return true;
     return false;
 }
 

@@ -53,10 +53,10 @@ public:
 
     // Before the terminal is taken, once the journal is open. A journal that holds a run
     // with the club's entries is this laptop's own restart, and nothing needs the stream
-    // yet. Otherwise the stream is read to its end: a name another program used within the
-    // last minute refuses the start unless `takeover` (lines on `out` and `err`), and the
-    // own log that the stream holds comes back where the journal has none. Returns 0 to
-    // go on, or the exit status.
+    // yet. Otherwise the station's own messages on the stream are read to their end: a
+    // name another program used within the last minute refuses the start unless
+    // `takeover` (lines on `out` and `err`), and the own log that they hold comes back
+    // where the journal has none. Returns 0 to go on, or the exit status.
     int prepare(bool journalKnowsTheClub, bool takeover, std::FILE* out, std::FILE* err);
 
     // From here on the session follows `sys` and the stream's news wake `keyboard`.

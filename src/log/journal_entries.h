@@ -96,6 +96,8 @@ std::string snapshotPayload(const JournalState& state);
 // Whether `kind` is one that `apply` changes the state with; the others belong to the
 // parts of the program that wrote them.
 bool isStateKind(std::uint8_t kind);
+// Whether `kind` is one of the club's.
+constexpr bool isClubKind(std::uint8_t kind) { return kind >= clubShared && kind <= clubSerials; }
 
 // Applies one entry to `state`. False when the payload does not read as its kind says
 // (the state may then be partly changed). Kinds this program does not know are left for

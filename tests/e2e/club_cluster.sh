@@ -7,22 +7,11 @@ set -euo pipefail
 source "$(dirname "$0")/lib/club.bash"
 club_init "${1:?usage: club_cluster.sh QX0Z_BINARY}"
 
-servers=(s1 s2 s3)
-declare -A port route
-for s in "${servers[@]}"; do
-  port[$s]=$(nats_free_port)
-  route[$s]=$(nats_free_port)
-done
-routes=""
-for s in "${servers[@]}"; do routes+="${routes:+,}nats://127.0.0.1:${route[$s]}"; done
-for s in "${servers[@]}"; do
-  nats_start "$s" "${port[$s]}" --cluster_name qx0z --cluster "nats://127.0.0.1:${route[$s]}" --routes "$routes"
-done
-url() { local out="" s; for s in "$@"; do out+="${out:+,}nats://127.0.0.1:${port[$s]}"; done; echo "$out"; }
+nats_cluster s1 s2 s3
 
-club_station A "$(url s1 s2 s3)"
-club_station B "$(url s2 s3 s1)"
-club_station C "$(url s3 s1 s2)"
+club_station A "$(nats_cluster_url s1 s2 s3)"
+club_station B "$(nats_cluster_url s2 s3 s1)"
+club_station C "$(nats_cluster_url s3 s1 s2)"
 for name in A B C; do club_wait_status "$name" "$name·3 SRV·2 STN" 30; done
 
 declare -A calls

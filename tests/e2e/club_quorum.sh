@@ -8,22 +8,10 @@ set -euo pipefail
 source "$(dirname "$0")/lib/club.bash"
 club_init "${1:?usage: club_quorum.sh QX0Z_BINARY}"
 
-servers=(s1 s2 s3)
-declare -A port route
-for s in "${servers[@]}"; do
-  port[$s]=$(nats_free_port)
-  route[$s]=$(nats_free_port)
-done
-routes=""
-for s in "${servers[@]}"; do routes+="${routes:+,}nats://127.0.0.1:${route[$s]}"; done
-start_server() {
-  nats_start "$1" "${port[$1]}" --cluster_name qx0z --cluster "nats://127.0.0.1:${route[$1]}" --routes "$routes"
-}
-for s in "${servers[@]}"; do start_server "$s"; done
-url() { local out="" s; for s in "$@"; do out+="${out:+,}nats://127.0.0.1:${port[$s]}"; done; echo "$out"; }
+nats_cluster s1 s2 s3
 
-club_station A "$(url s1 s2 s3)"
-club_station B "$(url s2 s3 s1)"
+club_station A "$(nats_cluster_url s1 s2 s3)"
+club_station B "$(nats_cluster_url s2 s3 s1)"
 for name in A B; do club_wait_status "$name" "$name·3 SRV·1 STN" 30; done
 
 nats_kill s2
@@ -34,7 +22,7 @@ logged=$EPOCHREALTIME
 club_wait_status A "A·NOT STORED 2" 30
 awk -v a="$logged" -v b="$EPOCHREALTIME" 'BEGIN { printf "NOT STORED shown %.1f s after the QSO\n", b - a }'
 
-start_server s2
+nats_cluster_start s2
 club_wait_status A "A·2 SRV·1 STN·2 QSO" 60
 club_wait_status B "B·2 SRV·1 STN·2 QSO" 60
 club_expect_once B A K1QAA K1QAB

@@ -74,6 +74,32 @@ import json, sys, urllib.request
 print(json.load(urllib.request.urlopen("http://127.0.0.1:%s/varz" % sys.argv[1], timeout=5))["in_msgs"])' "$1"
 }
 
+# nats_cluster NAME...: a cluster of servers of these names, on free ports, each one started
+# by nats_cluster_start NAME (again after a kill, on its port and store); nats_cluster_url
+# NAME... gives their URLs, in that order, for --club.
+nats_cluster() {
+  declare -gA nats_port nats_route
+  local s
+  nats_routes=""
+  for s in "$@"; do
+    nats_port[$s]=$(nats_free_port)
+    nats_route[$s]=$(nats_free_port)
+    nats_routes+="${nats_routes:+,}nats://127.0.0.1:${nats_route[$s]}"
+  done
+  for s in "$@"; do nats_cluster_start "$s"; done
+}
+
+nats_cluster_start() {
+  nats_start "$1" "${nats_port[$1]}" --cluster_name qx0z --cluster "nats://127.0.0.1:${nats_route[$1]}" \
+    --routes "$nats_routes"
+}
+
+nats_cluster_url() {
+  local out="" s
+  for s in "$@"; do out+="${out:+,}nats://127.0.0.1:${nats_port[$s]}"; done
+  echo "$out"
+}
+
 # nats_wait_answer PORT [SECONDS]: until a server on PORT sends its INFO line.
 nats_wait_answer() {
   local port=$1 limit=${2:-10} line
