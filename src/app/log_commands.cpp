@@ -49,15 +49,18 @@ std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::s
         return problemOf(failure.code());
     }
     // As at start-up: the empty log leaves the whole storage as room, and the power
-    // multiplier is the start-up one.
-    LogFileRead read = readLogFileBytes(bytes, textStorage, StationParameters{}.powerMultiplier);
+    // multiplier is the start-up one. Either rule set's log is read, by its rules.
+    const RuleSet* rules = ruleSetOfLogFile(bytes);
+    if (rules == nullptr) rules = &classicRules;
+    LogFileRead read = readLogFileBytes(bytes, textStorage, startupParameters(*rules, 0).powerMultiplier, *rules);
     switch (read.problem) {
     case LogFileRead::Problem::none: break;
     case LogFileRead::Problem::nothingToRead: return problemOf(inputPastEnd);
     case LogFileRead::Problem::tooBig: return problemOf(outOfTextStorage);
-    case LogFileRead::Problem::notALog: return std::string("Corrupt data in file or Not a log file");
+    case LogFileRead::Problem::notALog:
+    case LogFileRead::Problem::otherRules: return std::string("Corrupt data in file or Not a log file");
     }
-    return ReadLog{LogText(read.line), read.header};
+    return ReadLog{LogText(read.line), read.header, rules, std::string(read.details)};
 }
 
 int printEntrySummary(const std::string& path, bool json, std::size_t textStorage, std::ostream& out,
@@ -65,7 +68,7 @@ int printEntrySummary(const std::string& path, bool json, std::size_t textStorag
     auto read = readLogAtPath(path, textStorage);
     const ReadLog* log = readOrReport(read, path, err);
     if (!log) return logUnreadable;
-    EntrySummary summary = entrySummary(log->header.bandModeCounts, log->header.stationParameters);
+    EntrySummary summary = entrySummary(log->header.bandModeCounts, log->header.stationParameters, *log->rules);
     out << (json ? entrySummaryJson(summary) : entrySummaryText(summary));
     return commandDone;
 }
@@ -74,7 +77,7 @@ int checkLogFile(const std::string& path, std::size_t textStorage, std::ostream&
     auto read = readLogAtPath(path, textStorage);
     const ReadLog* log = readOrReport(read, path, err);
     if (!log) return logUnreadable;
-    std::vector<LogFinding> findings = checkLog(log->text, log->header);
+    std::vector<LogFinding> findings = checkLog(log->text, log->header, *log->rules, log->details);
     for (const LogFinding& finding : findings) out << findingLine(finding) << "\n";
     return findings.empty() ? commandDone : logHasFindings;
 }

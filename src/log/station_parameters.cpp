@@ -1,15 +1,25 @@
-// The power class decides the score multiplier.
+// The start-up record and the power multiplier.
 #include "log/station_parameters.h"
-
-#include "platform/cp437.h"
 
 namespace qx0z {
 
-void derivePowerMultiplier(StationParameters& params) {
-    struct Power { std::string_view powerClass; int multiplier; };
-    static constexpr Power powers[] = {{"·1500W"_cp, 1}, {"··150W"_cp, 2}, {"5W-BAT"_cp, 5}};
-    for (const auto& p : powers)
-        if (params.powerClass == p.powerClass) params.powerMultiplier = p.multiplier;
+StationParameters startupParameters(const RuleSet& rules, int clockYear) {
+    StationParameters params;
+    if (rules.yearFromClock) params.contestYear = std::to_string(clockYear);
+    params.timeZone = rules.keepsUtc() ? "UTC" : std::string(rules.timeZones[rules.startTimeZone]);
+    params.category = std::string(rules.categories[rules.startCategory]);
+    params.powerClass = std::string(rules.powerClasses[rules.startPowerClass].label);
+    derivePowerMultiplier(params, rules);
+    if (rules.exchange) params.transmitters = 1;
+    return params;
+}
+
+void derivePowerMultiplier(StationParameters& params, const RuleSet& rules) {
+    if (int multiplier = rules.multiplierOf(params.powerClass); multiplier > 0) params.powerMultiplier = multiplier;
+}
+
+std::string classText(const StationParameters& params) {
+    return std::to_string(params.transmitters) + params.category;
 }
 
 }  // namespace qx0z

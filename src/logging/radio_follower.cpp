@@ -24,10 +24,10 @@ std::string megahertzText(std::int64_t hertz) {
     return std::to_string(kilohertz / 1000) + "." + std::string(3 - fraction.size(), '0') + fraction;
 }
 
-StatusState radioStatus(const RadioReading& reading) {
+StatusState radioStatus(const RadioReading& reading, const RuleSet& rules) {
     if (reading.state == RadioReading::State::lost) return {"RIG LOST", troubleFg, troubleBg};
     std::string frequency = "RIG " + megahertzText(reading.hertz) + " MHz";
-    switch (radioBandMode(reading.hertz, reading.mode).refusal) {
+    switch (radioBandMode(reading.hertz, reading.mode, rules).refusal) {
     case RadioBandMode::Refusal::notABand: return {frequency + ": not a band of the log", refusedFg, plainBg};
     case RadioBandMode::Refusal::notAMode:
         return {"RIG " + reading.mode + ": not a mode of the log", refusedFg, plainBg};
@@ -47,13 +47,15 @@ void followRadio(System& sys, Radio& radio) {
     sys.onWake.push_back([&radio, lastTuned](System& s) {
         std::optional<RadioReading> reading = radio.takeReading();
         if (!reading) return;
-        setStatus(s, StatusSlot::radio, radioStatus(*reading));
+        setStatus(s, StatusSlot::radio, radioStatus(*reading, s.rules));
         if (reading->state != RadioReading::State::tuned || *lastTuned == reading) return;
         *lastTuned = reading;
         // Only the newest reading counts: one the log cannot follow also drops a band/mode
         // that a lookup kept waiting.
-        RadioBandMode mapped = radioBandMode(reading->hertz, reading->mode);
+        RadioBandMode mapped = radioBandMode(reading->hertz, reading->mode, s.rules);
         s.radioBandMode.reset();
+        s.radioTunedCode = mapped.code;
+        s.radioTunedHertz = reading->hertz;
         if (mapped.refusal == RadioBandMode::Refusal::none) s.radioBandMode = mapped.code;
     });
 }

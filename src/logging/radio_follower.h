@@ -18,7 +18,7 @@ void showRadioNotOpened(System& sys, const std::string& reason);
 
 // The status-line state of a reading: its frequency and mode, or why the log does not
 // follow it, or that the radio is lost.
-StatusState radioStatus(const RadioReading& reading);
+StatusState radioStatus(const RadioReading& reading, const RuleSet& rules = classicRules);
 // "14.025": the frequency in MHz to the kHz.
 std::string megahertzText(std::int64_t hertz);
 

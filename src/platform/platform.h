@@ -51,6 +51,12 @@ public:
     // moved, kept across runs so that the set clock goes on after a restart.
     virtual std::int64_t offsetMs() const { return 0; }
     virtual void setOffsetMs(std::int64_t) {}
+    // The day that the time of day belongs to, as days since 1970-01-01: the machine's
+    // date moved by the same offset.
+    virtual std::int64_t daysSinceEpoch() { return 0; }
+    // From now on the time of day (and its day) is UTC rather than the machine's local
+    // time; setting it sets a UTC time of day.
+    virtual void keepUtc() {}
 };
 
 // Plays music strings ("MB O4 E40"); a silent speaker accepts everything.
@@ -133,6 +139,8 @@ public:
     void setTimeOfDay(std::string_view hhmmss) override { device_.setTimeOfDay(hhmmss); }
     std::int64_t offsetMs() const override { return device_.offsetMs(); }
     void setOffsetMs(std::int64_t ms) override { device_.setOffsetMs(ms); }
+    std::int64_t daysSinceEpoch() override { return device_.daysSinceEpoch(); }
+    void keepUtc() override { device_.keepUtc(); }
 };
 
 class PresentingSpeaker : public Presenting<Speaker> {
@@ -232,6 +240,8 @@ public:
     void idle(double seconds = -1);
     // "HH:MM:SS" of the program's clock.
     std::string timeOfDay();
+    // "YYYYMMDD" of the day of the program's clock.
+    std::string date();
 
 private:
     std::uint64_t presented_ = 0;

@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view clockStateKey = "clock-offset-ms ";
 
 std::string snapshotBytes(const System& sys) {
-    std::string bytes = journal::header();
+    std::string bytes = journal::journalStart(sys.rules);
     journal::appendEntry(bytes, journal::snapshot, journal::snapshotPayload(journalStateOf(sys)));
     for (const auto& carry : sys.journalCarry) bytes += carry(sys);
     return bytes;
@@ -51,28 +51,27 @@ void writeEntry(System& sys, std::uint8_t kind, std::string_view payload) {
 
 }  // namespace
 
-bool recordQso(System& sys, std::string_view call) {
-    if (!appendQsoRecord(sys.log, call, sys.platform.timeOfDay(), freeTextSpace(sys))) return false;
-    countQso(sys.log);
+bool recordQso(System& sys, std::string_view call, std::string_view detail) {
+    if (!appendQsoRecord(sys.log, call, sys.platform.timeOfDay(), freeTextSpace(sys), detail)) return false;
+    countQso(sys.log, sys.rules);
     sys.unsavedChanges = true;
     std::string_view record = std::string_view(sys.log.logText).substr(sys.log.logText.size() - QSO_RECORD_LENGTH);
-    writeEntry(sys, journal::qsoLogged, journal::qsoLoggedPayload(record));
+    writeEntry(sys, journal::qsoLogged, journal::qsoLoggedPayload(record, detail));
     return true;
 }
 
 void removeQso(System& sys, std::size_t position) {
-    char code = recordCode(sys.log.logText, position);
-    if (!removeQsoRecord(sys.log.logText, position)) return;
-    uncountQso(sys.log, code);
+    if (!removeQsoAt(sys.log, position, sys.rules)) return;
     sys.unsavedChanges = true;
     writeEntry(sys, journal::qsoRemoved, journal::qsoRemovedPayload(position));
 }
 
 void commitParameters(System& sys, StationParameters params, std::optional<std::string> clockTime) {
-    derivePowerMultiplier(params);
+    derivePowerMultiplier(params, sys.rules);
     sys.stationParameters = std::move(params);
     sys.unsavedChanges = true;
-    std::string entries = journal::encodeEntry(journal::parameters, journal::parametersPayload(sys.stationParameters));
+    std::string entries =
+        journal::encodeEntry(journal::parameters, journal::parametersPayload(sys.stationParameters, sys.rules));
     if (clockTime) {
         Clock& clock = sys.platform.clock;
         clock.setTimeOfDay(*clockTime);
@@ -116,6 +115,7 @@ void appendJournalEntry(System& sys, std::uint8_t kind, std::string_view payload
 
 journal::JournalState journalStateOf(const System& sys) {
     journal::JournalState s;
+    s.rules = &sys.rules;
     s.log = sys.log;
     s.stationParameters = sys.stationParameters;
     s.displayMode = sys.displayMode;
@@ -146,7 +146,7 @@ void beginJournal(System& sys) {
 void beginEmptyJournal(System& sys) {
     Journal* j = sys.platform.journal;
     if (j == nullptr) return;
-    noteJournalWrite(sys, j->replace(journal::header()));
+    noteJournalWrite(sys, j->replace(journal::journalStart(sys.rules)));
 }
 
 std::string clockStateBytes(std::int64_t offsetMs) {

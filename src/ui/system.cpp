@@ -3,12 +3,12 @@
 
 namespace qx0z {
 
-System::System(Platform& p) : platform(p), colourScheme(colourSchemeFor(displayBW)) {
-    log.logText = makeEmptyLogText();
+System::System(Platform& p, const RuleSet& r) : platform(p), rules(r), colourScheme(colourSchemeFor(displayBW)) {
+    log.logText = makeEmptyLogText(rules);
 }
 
 std::uint32_t freeTextSpace(const System& sys) {
-    std::uint64_t held = sys.log.logText.size() + sys.printCopy.size();
+    std::uint64_t held = sys.log.logText.size() + sys.log.details.size() + sys.printCopy.size();
     std::uint64_t budget = sys.platform.textStorageBudget;
     return held >= budget ? 0 : static_cast<std::uint32_t>(budget - held);
 }

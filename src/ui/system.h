@@ -20,11 +20,15 @@
 namespace qx0z {
 
 struct System {
-    explicit System(Platform& platform);
+    explicit System(Platform& platform, const RuleSet& rules = classicRules);
 
     Platform& platform;
+    // The rules of the event, chosen at start (--rules) and kept for the whole run.
+    const RuleSet& rules;
     QsoLog log;                 // logText, bandModeCounts, qsoTotal, currentBandMode, bandModeMarker
     StationParameters stationParameters;
+    // Their values at start-up: parameters that differ from them are work to keep.
+    StationParameters startupParameters;
     ColourScheme colourScheme;
     int displayMode = displayBW;
     bool soundEnabled = true;
@@ -57,6 +61,10 @@ struct System {
     // The band/mode of the radio's newest reading (--rig), until the LOG screen takes it
     // or a choice on SELECT BAND/MODE comes after it.
     std::optional<char> radioBandMode;
+    // The band/mode and frequency of the radio's newest reading the log can follow; a QSO
+    // logged on that band/mode keeps the frequency. Code 0: none.
+    char radioTunedCode = 0;
+    std::int64_t radioTunedHertz = 0;
 };
 
 // Bytes of text storage still free: the budget less every text the system holds.
