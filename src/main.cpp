@@ -15,11 +15,13 @@
 #include "app/club_session.h"
 #include "app/club_takeover.h"
 #include "app/log_commands.h"
+#include "app/rules_option.h"
 #include "app/recovery.h"
 #include "app/rescue.h"
 #include "files/file_dialogs.h"
 #include "log/club_message.h"
 #include "log/journal_entries.h"
+#include "log/log_capacity.h"
 #include "logging/radio_follower.h"
 #include "platform/devices.h"
 #include "platform/hamlib/hamlib_radio.h"
@@ -74,10 +76,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::size_t textStorage = options.textStorage ? options.textStorage : defaultTextStorage;
+    // Both read either rule set's log by its own rules.
     if (!options.summaryFile.empty())
-        return printEntrySummary(options.summaryFile, options.json, textStorage, std::cout, std::cerr);
-    if (!options.checkFile.empty()) return checkLogFile(options.checkFile, textStorage, std::cout, std::cerr);
+        return printEntrySummary(options.summaryFile, options.json, options.textStorage, std::cout, std::cerr);
+    if (!options.checkFile.empty()) return checkLogFile(options.checkFile, options.textStorage, std::cout, std::cerr);
+    const RuleSet* chosenRules = rulesOfOption(options, stderr);
+    if (chosenRules == nullptr) return 2;
+    const RuleSet& rules = *chosenRules;
+    // The default holds as many QSOs under every rule set.
+    std::size_t textStorage = options.textStorage ? options.textStorage : textStorageFor(rules, defaultTextStorage);
     std::optional<std::string> logName;
     if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile))) {
         std::fprintf(stderr,
@@ -125,6 +132,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qx0z: another qx0z is already running in %s\n", opened.folder.c_str());
         return 1;
     }
+    // A journal of other rules is left alone for the program that reads it.
+    if (opened.journal && refusesJournalOfOtherRules(opened.journal->read(), rules, opened.folder, stderr)) return 1;
     if (opened.fallback && opened.result == JournalOpening::opened)
         std::fprintf(stderr, "qx0z: the start folder cannot be written; the journal is kept in %s\n",
                      opened.folder.c_str());
@@ -188,10 +197,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qx0z: %s\n", failure.what());
         return 1;
     }
+    if (rules.keepsUtc()) terminal->clock().keepUtc();
     Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
                       static_cast<std::uint32_t>(textStorage));
     platform.journal = opened.journal.get();
-    System sys(platform);
+    System sys(platform, rules);
     const RescueWriter rescue = rescueWriter(userFolder);
     // Closing the window or shutting down must not lose the log. The hook runs on this
     // thread between keys, after the terminal has been given back. When no rescue file

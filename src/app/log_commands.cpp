@@ -1,15 +1,21 @@
 // Reading a log file at an ordinary path, and the summary and the check printed from it.
 #include "app/log_commands.h"
 
+#include <algorithm>
+
 #include "ui/error_reports.h"
 #include "log/entry_summary.h"
+#include "log/log_capacity.h"
 #include "log/log_check.h"
+#include "platform/options.h"
 #include "platform/platform_error.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace qx0z {
 
 namespace {
+
+constexpr std::size_t lineEndsOfDetails = 4;  // CR LF after each of the two lines
 
 // What the load dialog says for `code`, as one line.
 std::string problemOf(int code) {
@@ -41,10 +47,13 @@ const ReadLog* readOrReport(const std::variant<ReadLog, std::string>& read, cons
 }  // namespace
 
 std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::size_t textStorage) {
+    // Enough for the largest storage of any rule set, and one byte more, which tells a file
+    // that is too big, and the line ends of a second line.
+    std::size_t readLimit = textStorage;
+    for (const RuleSet* r : ruleSets()) readLimit = std::max<std::size_t>(readLimit, textStorageFor(*r, defaultTextStorage));
     std::string bytes;
     try {
-        // One byte more than the storage holds tells a file that is too big.
-        bytes = readPlainFile(path, textStorage + 1);
+        bytes = readPlainFile(path, readLimit + 1 + lineEndsOfDetails);
     } catch (const PlatformError& failure) {
         return problemOf(failure.code());
     }
@@ -52,7 +61,8 @@ std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::s
     // multiplier is the start-up one. Either rule set's log is read, by its rules.
     const RuleSet* rules = ruleSetOfLogFile(bytes);
     if (rules == nullptr) rules = &classicRules;
-    LogFileRead read = readLogFileBytes(bytes, textStorage, startupParameters(*rules, 0).powerMultiplier, *rules);
+    const std::size_t room = textStorage != 0 ? textStorage : textStorageFor(*rules, defaultTextStorage);
+    LogFileRead read = readLogFileBytes(bytes, room, startupParameters(*rules, 0).powerMultiplier, *rules);
     switch (read.problem) {
     case LogFileRead::Problem::none: break;
     case LogFileRead::Problem::nothingToRead: return problemOf(inputPastEnd);

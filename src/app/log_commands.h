@@ -26,8 +26,9 @@ struct ReadLog {
 };
 
 // The log in the file at the ordinary path `path`, read and checked as LOAD FILE does with
-// `textStorage` bytes of text storage, by the rules whose log it is; or the problem, in
-// the words of the dialog's messages ("FILE NOT FOUND", "BAD FILE", ...).
+// `textStorage` bytes of text storage (0: the default of the rules whose log it is), by
+// the rules whose log it is; or the problem, in the words of the dialog's messages
+// ("FILE NOT FOUND", "BAD FILE", ...).
 std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::size_t textStorage);
 
 // --summary=FILE [--format=json]: the summary on `out`; a problem as one line on `err`.

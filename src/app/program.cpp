@@ -18,11 +18,6 @@ namespace qx0z {
 // The terminal's own colours, which the screen shows before the program sets any.
 constexpr int plainForeground = 7, plainBackground = 0;
 
-namespace {
-// The year of a "YYYYMMDD" date.
-int yearOf(const std::string& date) { return leadingNumber(std::string_view(date).substr(0, 4)); }
-}  // namespace
-
 void startUp(System& sys, const StationFromStream* takenOver) {
     setRawColours(sys, plainForeground, plainBackground);
     sys.platform.screen.setBorder(plainBackground);
@@ -32,12 +27,7 @@ void startUp(System& sys, const StationFromStream* takenOver) {
     sys.colourScheme = colourSchemeFor(displayBW);
     sys.displayMode = displayBW;
     sys.soundEnabled = true;
-    sys.startupParameters = startupParameters(sys.rules, yearOf(sys.platform.date()));
-    sys.stationParameters = sys.startupParameters;
-    sys.log = QsoLog{};
-    sys.log.logText = makeEmptyLogText(sys.rules);
-    sys.log.currentBandMode = sys.rules.codeOf(sys.rules.startBandMode);
-    sys.log.bandModeMarker = bandModePosition(sys.rules.startBandMode, sys.rules);
+    startAfresh(sys);
     sys.startupFreeSpace = freeTextSpace(sys);
     sys.unsavedChanges = false;
     Recovery recovery = recoverFromJournal(sys);

@@ -112,20 +112,31 @@ std::string detailMalformation(std::string_view record) {
 }
 
 ExchangeVerdict readExchange(std::string_view typed, const RuleSet& rules, Exchange& exchange) {
-    std::string text;
-    for (char c : typed)
-        if (c != ' ') text += c;
+    // A blank after the class ends it ("2 CT" has no class letter); without one the class
+    // ends after its letter ("2ACT").
+    std::size_t first = typed.find_first_not_of(' ');
+    std::string_view trimmed = first == std::string_view::npos ? std::string_view() : typed.substr(first);
+    std::size_t blank = trimmed.find(' ');
+    std::string qsoClass, section;
     std::size_t digits = 0;
-    while (digits < text.size() && isDigit(text[digits])) ++digits;
-    if (digits < 1 || digits > 2 || text[0] == '0' || digits >= text.size()) return ExchangeVerdict::classWrong;
-    int transmitters = number(std::string_view(text).substr(0, digits));
-    std::string letter = text.substr(digits, 1);
+    while (digits < trimmed.size() && isDigit(trimmed[digits])) ++digits;
+    if (blank != std::string_view::npos) {
+        qsoClass = std::string(trimmed.substr(0, blank));
+        trimmed.remove_prefix(blank);
+    } else {
+        qsoClass = std::string(trimmed.substr(0, std::min(trimmed.size(), digits + 1)));
+        trimmed.remove_prefix(qsoClass.size());
+    }
+    for (char c : trimmed)
+        if (c != ' ') section += c;
+    if (digits < 1 || digits > 2 || qsoClass[0] == '0' || qsoClass.size() != digits + 1) return ExchangeVerdict::classWrong;
+    int transmitters = number(std::string_view(qsoClass).substr(0, digits));
+    std::string letter = qsoClass.substr(digits);
     if (transmitters > rules.mostTransmitters ||
         std::find(rules.categories.begin(), rules.categories.end(), letter) == rules.categories.end())
         return ExchangeVerdict::classWrong;
-    std::string section = text.substr(digits + 1);
     if (!rules.knowsSection(section)) return ExchangeVerdict::sectionUnknown;
-    exchange = {text.substr(0, digits + 1), section};
+    exchange = {qsoClass, section};
     return ExchangeVerdict::accepted;
 }
 

@@ -7,7 +7,10 @@
 #include <optional>
 #include <utility>
 
+#include <cctype>
+
 #include "log/club_worked.h"
+#include "log/qso_details.h"
 #include "logging/log_layout.h"
 #include "logging/call_format.h"
 #include "logging/worked_lookup.h"
@@ -174,8 +177,24 @@ int minutesNow(System& sys) {
 }
 
 // The confirmed QSO: the margin check and append, then the changed parts of the screen.
-void logQso(System& sys, std::string_view call) {
-    if (!recordQso(sys, call)) throw PlatformError(outOfTextStorage);
+// Under a rule set with details the QSO keeps its date, the exchange and the radio's
+// frequency beside its record.
+void logQso(System& sys, std::string_view call, const Exchange& exchange = {}) {
+    bool recorded = false;
+    if (sys.rules.detailLength == 0) {
+        recorded = recordQso(sys, call);
+    } else {
+        // The date and the time of one moment, also when midnight passes between them.
+        std::string date = sys.platform.date(), time = sys.platform.timeOfDay();
+        if (std::string again = sys.platform.date(); again != date) {
+            date = again;
+            time = sys.platform.timeOfDay();
+        }
+        QsoDetail detail{date, exchange.qsoClass, exchange.section, std::nullopt};
+        if (sys.radioTunedCode == sys.log.currentBandMode) detail.kilohertz = (sys.radioTunedHertz + 500) / 1000;
+        recorded = recordQso(sys, call, detailRecord(detail), time);
+    }
+    if (!recorded) throw PlatformError(outOfTextStorage);
     showBandModeCounts(sys);
     showQsoTotal(sys);
     showClaimedScore(sys);
@@ -197,8 +216,78 @@ void restoreForm(System& sys) {
     showRecentQsos(sys);
 }
 
+// The exchange received, typed after the lookup of a call that may be logged, under a
+// rule set with an exchange: the class and the section, blanks between them or not.
+struct ExchangeEntry {
+    std::string typed;
+    bool refused = false;  // a refusal stands in the message box
+};
+
+constexpr std::size_t exchangeFieldWidth = 9;
+
+void writeExchangeField(System& sys, std::string_view text) {
+    std::string shown(text);
+    shown.resize(exchangeFieldWidth, ' ');
+    setColours(sys, pair5);
+    writeAt(sys, layoutOf(sys).exchangeRow, callCol, shown);
+}
+
+// As the call field's: after the last character, on the last place when full.
+void placeExchangeCursor(System& sys, std::size_t length) {
+    const int row = layoutOf(sys).exchangeRow;
+    int col = callCol + static_cast<int>(std::min(length, exchangeFieldWidth - 1));
+    const TextScreen& screen = sys.platform.screen;
+    if (screen.cursorShown() && screen.cursorRow() == row && screen.cursorCol() == col) return;
+    locate(sys, row, col);
+    showCursor(sys, true);
+}
+
+// Takes a key of the exchange (true) or leaves it to the lookup (false). A blank goes in
+// only after something, so that Space on an empty exchange still drops the call.
+bool editExchange(System& sys, ExchangeEntry& entry, const std::string& key) {
+    std::string& typed = entry.typed;
+    if (key == keys::Left || key == keys::Backspace) {
+        if (typed.empty()) {
+            playTune(sys, Tune::keyRejected);
+            return true;
+        }
+        typed.pop_back();
+    } else if (key.size() == 1 && (std::isalnum(static_cast<unsigned char>(key[0])) || (key == keys::Space && !typed.empty()))) {
+        if (typed.size() >= exchangeFieldWidth || (key == keys::Space && typed.back() == ' ')) {
+            playTune(sys, Tune::keyRejected);
+            return true;
+        }
+        typed += key;
+        playTune(sys, Tune::acknowledge);
+    } else {
+        return false;
+    }
+    showCursor(sys, false);
+    writeExchangeField(sys, typed);
+    if (entry.refused) {
+        setColours(sys, pair5);
+        writeAt(sys, layoutOf(sys).callRow, messageCol, " ∙∙∙ OK TO QSO ∙∙∙ "_cp);
+        entry.refused = false;
+    }
+    return true;
+}
+
+// A refused exchange blinks in the message box with the warning, as a refused call does.
+void showExchangeRefusal(System& sys, ExchangeVerdict verdict) {
+    constexpr std::size_t messageWidth = 19;
+    std::string_view text = refusalText(verdict);
+    std::string message = std::string((messageWidth - text.size()) / 2, ' ') + std::string(text);
+    message.resize(messageWidth, ' ');
+    showCursor(sys, false);
+    setColours(sys, pair5, Look::blink);
+    writeAt(sys, layoutOf(sys).callRow, messageCol, message);
+    setColours(sys, pair4);
+    playTune(sys, Tune::warning);
+}
+
 // Enter with an accepted call: the result box, then Enter logs (unless a dupe), Space
-// or Esc drop the call. The function keys wait until this is over.
+// or Esc drop the call. Under a rule set with an exchange the exchange is typed first and
+// Enter logs it once it reads. The function keys wait until this is over.
 void lookUpAndConfirm(System& sys, const std::string& callField, std::string& lastShown) {
     drawResultBox(sys);
     WorkedLookup lookup =
@@ -208,12 +297,29 @@ void lookUpAndConfirm(System& sys, const std::string& callField, std::string& la
                                  sys.clubIndex->worked(callField), minutesNow(sys), sys.rules);
     showDupeResult(sys, lookup);
     flushKeys(sys);
+    const bool withExchange = sys.rules.exchange && lookup.dupeSlot == 0;
+    ExchangeEntry exchange;
     for (;;) {
         drawClockIfChanged(sys, lastShown);
+        if (withExchange) placeExchangeCursor(sys, exchange.typed.size());
         std::string key = keys::upperCase(readKey(sys));
         if (key.empty()) {
             idleUntilClockChanges(sys);
             continue;
+        }
+        if (withExchange && editExchange(sys, exchange, key)) continue;
+        if (key == keys::Enter && withExchange) {
+            Exchange read;
+            ExchangeVerdict verdict = readExchange(exchange.typed, sys.rules, read);
+            if (verdict != ExchangeVerdict::accepted) {
+                showExchangeRefusal(sys, verdict);
+                exchange.refused = true;
+                flushKeys(sys);
+                continue;
+            }
+            playTune(sys, Tune::keyAccepted);
+            logQso(sys, callField, read);
+            break;
         }
         if (key == keys::Enter && lookup.dupeSlot == 0) {
             playTune(sys, Tune::keyAccepted);
@@ -227,6 +333,7 @@ void lookUpAndConfirm(System& sys, const std::string& callField, std::string& la
         if (key == keys::Esc) break;
         playTune(sys, Tune::keyRejected);
     }
+    if (layoutOf(sys).exchangeRow != 0) writeExchangeField(sys, "");
     restoreForm(sys);
 }
 

@@ -112,6 +112,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (!arg.empty() && arg[0] != '-') {
             if (!o.logFile.empty()) parsed.error = "one LOGFILE only, not also '" + arg + "'";
             o.logFile = arg;
+        } else if (startsWith(arg, "--rules=")) {
+            o.rules = arg.substr(8);
+            if (o.rules.empty()) parsed.error = "--rules needs the name of a rule set";
         } else if (startsWith(arg, "--rig=")) {
             std::string value = arg.substr(6);
             std::size_t colon = value.find(':');
@@ -196,6 +199,10 @@ std::string helpText() {
            "  --rig=MODEL[:DEVICE]   follow the band and mode of a radio through Hamlib:\n"
            "                         its model number and serial port, or 2:HOST:PORT\n"
            "                         for a radio shared by rigctld\n"
+           "  --rules=classic        the Field Day rules the program was first written for\n"
+           "                         (the default)\n"
+           "  --rules=current        today's Field Day: 6 m and 2 m, digital modes, the\n"
+           "                         exchange, UTC and today's bonuses\n"
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n"
            "\n"

@@ -38,6 +38,7 @@ struct PlatformOptions {
     std::string checkFile;    // --check=FILE: report what is wrong in the log and exit
     bool json = false;        // --format=json, with --summary
     std::optional<RigOption> rig;  // nothing: no radio is followed
+    std::string rules;        // --rules=NAME: the rule set's name; "" for the default
 };
 
 // Room for 9,999 QSOs: the 4-digit number and counter fields cannot hold more, and

@@ -51,8 +51,9 @@ void writeEntry(System& sys, std::uint8_t kind, std::string_view payload) {
 
 }  // namespace
 
-bool recordQso(System& sys, std::string_view call, std::string_view detail) {
-    if (!appendQsoRecord(sys.log, call, sys.platform.timeOfDay(), freeTextSpace(sys), detail)) return false;
+bool recordQso(System& sys, std::string_view call, std::string_view detail, std::string_view timeOfDay) {
+    const std::string now = timeOfDay.empty() ? sys.platform.timeOfDay() : std::string(timeOfDay);
+    if (!appendQsoRecord(sys.log, call, now, freeTextSpace(sys), detail)) return false;
     countQso(sys.log, sys.rules);
     sys.unsavedChanges = true;
     std::string_view record = std::string_view(sys.log.logText).substr(sys.log.logText.size() - QSO_RECORD_LENGTH);

@@ -4,7 +4,17 @@
 namespace qx0z {
 
 System::System(Platform& p, const RuleSet& r) : platform(p), rules(r), colourScheme(colourSchemeFor(displayBW)) {
-    log.logText = makeEmptyLogText(rules);
+    startAfresh(*this);
+}
+
+void startAfresh(System& sys) {
+    const RuleSet& rules = sys.rules;
+    sys.startupParameters = startupParameters(rules, leadingNumber(std::string_view(sys.platform.date()).substr(0, 4)));
+    sys.stationParameters = sys.startupParameters;
+    sys.log = QsoLog{};
+    sys.log.logText = makeEmptyLogText(rules);
+    sys.log.currentBandMode = rules.codeOf(rules.startBandMode);
+    sys.log.bandModeMarker = bandModePosition(rules.startBandMode, rules);
 }
 
 std::uint32_t freeTextSpace(const System& sys) {

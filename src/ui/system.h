@@ -67,6 +67,10 @@ struct System {
     std::int64_t radioTunedHertz = 0;
 };
 
+// The station parameters and the log of the start: the rule set's start-up values (the
+// year the clock's where the rule set takes it), an empty log, its first band/mode.
+void startAfresh(System& sys);
+
 // Bytes of text storage still free: the budget less every text the system holds.
 std::uint32_t freeTextSpace(const System& sys);
 
