@@ -102,8 +102,7 @@ std::optional<LogHeaderValues> parseLogHeader(std::string_view line, int previou
         int stored = numberOf(line, bonusClaimField(h, k));
         params.bonusClaims[static_cast<std::size_t>(k)] = h.claimsInUnits ? stored * rules.bonusClaims[k].pointsEach : stored;
     }
-    if (h.transmitters.width > 0)
-        params.transmitters = isFill(fieldOf(line, h.transmitters)) ? startup.transmitters : numberOf(line, h.transmitters);
+    if (h.transmitters.width > 0) params.transmitters = numberOf(line, h.transmitters);
     if (h.section.width > 0) {
         // Like the call: "CTx" is CT.
         for (char c : fieldOf(line, h.section))
