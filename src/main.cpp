@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
     if (!options.summaryFile.empty())
         return printEntrySummary(options.summaryFile, options.json, options.textStorage, std::cout, std::cerr);
     if (!options.checkFile.empty()) return checkLogFile(options.checkFile, options.textStorage, std::cout, std::cerr);
+    if (!options.cabrilloFile.empty())
+        return writeCabrilloFile(options.cabrilloFile, options.logFile, *makeFileSystem(options), options.force,
+                                 options.textStorage, std::cout, std::cerr);
     const RuleSet* chosenRules = rulesOfOption(options, stderr);
     if (chosenRules == nullptr) return 2;
     const RuleSet& rules = *chosenRules;

@@ -154,7 +154,7 @@ TEST(CurrentJournal, TheEntriesRebuildTheLogWithItsDetailsAndOnlyUnderItsRules) 
     auto state = journal::replay(decoded.entries, start);
     ASSERT_TRUE(state);
     EXPECT_EQ(recordCount(state->log.logText), 2u);
-    EXPECT_EQ(recordCall(state->log.logText, firstRecord), "K1ABC");
+    EXPECT_EQ(recordCode(state->log.logText, firstRecord), currentCode("20m", "PH"));
     EXPECT_EQ(state->log.details, currentDay().details.substr(20) + "20250629" "3Ax" "ONS" "144050");
     EXPECT_EQ(state->log.bandModeCounts[static_cast<std::size_t>(rules.indexOf(currentCode("6m", "DG")))], 0);
     EXPECT_EQ(state->stationParameters.section, "WMA");
@@ -233,6 +233,56 @@ TEST(CurrentRescue, StartUpValuesAreNoWorkAndARescueIsALogOfTodaysRules) {
     EXPECT_TRUE(holdsWork(h.sys));
     ASSERT_EQ(writeRescueFile(h.sys), "RESCUE01.FDD");
     EXPECT_EQ(ruleSetOfLogFile(*folder.bytesOf("RESCUE01.FDD")), &currentRules);
+}
+
+struct CabrilloRun {
+    int status;
+    std::string out, err;
+};
+
+CabrilloRun cabrillo(const TempFolder& folder, const std::string& out, const std::string& log, bool force = false) {
+    auto files = onDisk(folder);
+    std::ostringstream o, e;
+    int status = writeCabrilloFile(folder.pathOf(out), log, *files, force, 0, o, e);
+    return {status, o.str(), e.str()};
+}
+
+// The file with the program's version taken out of CREATED-BY.
+std::string withoutVersion(std::string bytes) {
+    const std::string field = "CREATED-BY: qx0z";
+    std::size_t at = bytes.find(field);
+    if (at != std::string::npos) bytes.erase(at + field.size(), bytes.find("\r\n", at) - at - field.size());
+    return bytes;
+}
+
+TEST(CurrentCommands, CabrilloIsTheHandMadeEntryOfTheDay) {
+    TempFolder folder;
+    folder.put("DAY1.FDD", currentFileBytes(currentDay(), currentStation()));
+    CabrilloRun run = cabrillo(folder, "OUT.LOG", "day1");
+    EXPECT_EQ(run.status, commandDone) << run.err;
+    EXPECT_EQ(run.out, "2 QSOs of DAY1.FDD written to " + folder.pathOf("OUT.LOG") + "\n");
+    std::ifstream expected(std::string(QX0Z_TEST_DATA) + "/CurrentCabrillo.log", std::ios::binary);
+    std::ostringstream want;
+    want << expected.rdbuf();
+    ASSERT_TRUE(folder.bytesOf("OUT.LOG"));
+    EXPECT_EQ(withoutVersion(*folder.bytesOf("OUT.LOG")), want.str());
+    EXPECT_EQ(folder.bytesOf("OUT.LOG")->find("CREATED-BY: qx0z " QX0Z_VERSION "\r\n"), 19u);  // after START-OF-LOG
+
+    // An ordinary path is read as it is; an existing file is replaced only with --force.
+    EXPECT_EQ(cabrillo(folder, "OUT.LOG", folder.pathOf("DAY1.FDD")).status, cabrilloNotWritten);
+    EXPECT_EQ(cabrillo(folder, "OUT.LOG", folder.pathOf("DAY1.FDD"), true).status, commandDone);
+}
+
+TEST(CurrentCommands, CabrilloRefusesALogWithoutExchange) {
+    TempFolder folder;
+    folder.put("OLD.FDD", logFileBytes(makeEmptyLogText()));
+    CabrilloRun classic = cabrillo(folder, "OUT.LOG", "OLD");
+    EXPECT_EQ(classic.status, cabrilloNotWritten);
+    EXPECT_EQ(classic.err, "qx0z: OLD.FDD: a log of the classic rules holds no exchange; no Cabrillo file is written\n");
+    EXPECT_FALSE(folder.bytesOf("OUT.LOG"));
+    CabrilloRun missing = cabrillo(folder, "OUT.LOG", "NONE");
+    EXPECT_EQ(missing.status, logUnreadable);
+    EXPECT_EQ(missing.err, "qx0z: NONE.FDD: FILE NOT FOUND\n");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Logs of today's rules for the tests: QSOs with their exchange and date, and the day of
-// the tests' end-to-end run (W1AW on 6 m DG, K1ABC on 20 m PH).
+// the tests' end-to-end run (W1AW on 6 m DG and on 20 m PH).
 #pragma once
 
 #include <cstdint>
@@ -57,10 +57,11 @@ inline StationParameters currentStation() {
     return p;
 }
 
-// The day of the end-to-end run: W1AW on 6 m DG (2A CT), K1ABC on 20 m PH (1D ENY).
+// The day of the end-to-end run: W1AW on 6 m DG (2A CT) and on 20 m PH (1D ENY), after
+// midnight UTC.
 inline QsoLog currentDay() {
     return currentLog({{"6m", "DG", "W1AW", "1815", "2A", "CT", "20250628", 50313},
-                       {"20m", "PH", "K1ABC", "0102", "1D", "ENY", "20250629"}});
+                       {"20m", "PH", "W1AW", "0102", "1D", "ENY", "20250629"}});
 }
 
 // The bytes a save writes for `log` with `params`.

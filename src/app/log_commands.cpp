@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "ui/error_reports.h"
+#include "files/file_dialogs.h"
+#include "log/cabrillo.h"
 #include "log/entry_summary.h"
+#include "log/log_file.h"
 #include "log/log_capacity.h"
 #include "log/log_check.h"
 #include "platform/options.h"
@@ -44,19 +47,15 @@ const ReadLog* readOrReport(const std::variant<ReadLog, std::string>& read, cons
     return &std::get<ReadLog>(read);
 }
 
-}  // namespace
+// Enough for the largest storage of any rule set, and one byte more, which tells a file
+// that is too big, and the line ends of a second line.
+std::size_t readLimitFor(std::size_t textStorage) {
+    std::size_t limit = textStorage;
+    for (const RuleSet* r : ruleSets()) limit = std::max<std::size_t>(limit, textStorageFor(*r, defaultTextStorage));
+    return limit + 1 + lineEndsOfDetails;
+}
 
-std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::size_t textStorage) {
-    // Enough for the largest storage of any rule set, and one byte more, which tells a file
-    // that is too big, and the line ends of a second line.
-    std::size_t readLimit = textStorage;
-    for (const RuleSet* r : ruleSets()) readLimit = std::max<std::size_t>(readLimit, textStorageFor(*r, defaultTextStorage));
-    std::string bytes;
-    try {
-        bytes = readPlainFile(path, readLimit + 1 + lineEndsOfDetails);
-    } catch (const PlatformError& failure) {
-        return problemOf(failure.code());
-    }
+std::variant<ReadLog, std::string> readLogBytes(const std::string& bytes, std::size_t textStorage) {
     // As at start-up: the empty log leaves the whole storage as room, and the power
     // multiplier is the start-up one. Either rule set's log is read, by its rules.
     const RuleSet* rules = ruleSetOfLogFile(bytes);
@@ -71,6 +70,16 @@ std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::s
     case LogFileRead::Problem::otherRules: return std::string("Corrupt data in file or Not a log file");
     }
     return ReadLog{LogText(read.line), read.header, rules, std::string(read.details)};
+}
+
+}  // namespace
+
+std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::size_t textStorage) {
+    try {
+        return readLogBytes(readPlainFile(path, readLimitFor(textStorage)), textStorage);
+    } catch (const PlatformError& failure) {
+        return problemOf(failure.code());
+    }
 }
 
 int printEntrySummary(const std::string& path, bool json, std::size_t textStorage, std::ostream& out,
@@ -90,6 +99,44 @@ int checkLogFile(const std::string& path, std::size_t textStorage, std::ostream&
     std::vector<LogFinding> findings = checkLog(log->text, log->header, *log->rules, log->details);
     for (const LogFinding& finding : findings) out << findingLine(finding) << "\n";
     return findings.empty() ? commandDone : logHasFindings;
+}
+
+int writeCabrilloFile(const std::string& outPath, const std::string& logArgument, FileSystem& files, bool force,
+                      std::size_t textStorage, std::ostream& out, std::ostream& err) {
+    // A name that LOAD FILE takes is read as LOAD FILE reads it (drives, any case, .FDD);
+    // anything else is an ordinary path.
+    std::optional<std::string> name = logNameFromArgument(logArgument);
+    std::string shown = name ? *name + std::string(logFileExtension) : logArgument;
+    std::variant<ReadLog, std::string> read;
+    try {
+        std::string bytes = name ? files.readFile(*name + std::string(logFileExtension), readLimitFor(textStorage))
+                                 : readPlainFile(logArgument, readLimitFor(textStorage));
+        read = readLogBytes(bytes, textStorage);
+    } catch (const PlatformError& failure) {
+        read = problemOf(failure.code());
+    }
+    const ReadLog* log = readOrReport(read, shown, err);
+    if (!log) return logUnreadable;
+    if (!log->rules->exchange) {
+        err << "qx0z: " << printable(shown) << ": a log of the " << log->rules->name
+            << " rules holds no exchange; no Cabrillo file is written\n";
+        return cabrilloNotWritten;
+    }
+    const StationParameters& station = log->header.stationParameters;
+    EntrySummary summary = entrySummary(log->header.bandModeCounts, station, *log->rules);
+    std::vector<CabrilloQso> qsos = cabrilloQsos(log->text, log->details, *log->rules);
+    std::string bytes = cabrilloLog(*log->rules, station, qsos, summary.claimedScore, "qx0z " QX0Z_VERSION);
+    try {
+        writeFileAtPath(outPath, bytes, force);
+    } catch (const PlatformError& failure) {
+        if (failure.code() == fileAlreadyExists)
+            err << "qx0z: " << printable(outPath) << " exists; --force replaces it\n";
+        else
+            err << "qx0z: " << printable(outPath) << " could not be written (error " << failure.code() << ")\n";
+        return cabrilloNotWritten;
+    }
+    out << qsos.size() << " QSOs of " << printable(shown) << " written to " << printable(outPath) << "\n";
+    return commandDone;
 }
 
 }  // namespace qx0z

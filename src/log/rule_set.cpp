@@ -179,6 +179,7 @@ constinit const RuleSet classicRules{
                .countersAt = 101},
     .entryRules = classicEntryRules,
     .detailLength = 0,
+    .cabrilloContest = "",
 };
 
 constinit const RuleSet currentRules{
@@ -216,6 +217,7 @@ constinit const RuleSet currentRules{
                .countersAt = 101},
     .entryRules = currentEntryRules,
     .detailLength = qsoDetailLength,
+    .cabrilloContest = "ARRL-FD",
 };
 
 int RuleSet::indexOf(char code) const {

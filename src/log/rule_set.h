@@ -122,6 +122,8 @@ struct RuleSet {
     // What a QSO keeps beyond its record (its date, exchange and frequency), in a detail
     // record of this many characters beside it; 0 for none.
     std::size_t detailLength;
+    // The CONTEST of its Cabrillo entry; none for a rule set whose log cannot make one.
+    std::string_view cabrilloContest;
 
     int bandModeCount() const { return static_cast<int>(bands.size() * modes.size()); }
     int modeCount() const { return static_cast<int>(modes.size()); }

@@ -112,6 +112,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (!arg.empty() && arg[0] != '-') {
             if (!o.logFile.empty()) parsed.error = "one LOGFILE only, not also '" + arg + "'";
             o.logFile = arg;
+        } else if (startsWith(arg, "--cabrillo=")) {
+            o.cabrilloFile = arg.substr(11);
+            if (o.cabrilloFile.empty()) parsed.error = "--cabrillo needs a file";
         } else if (startsWith(arg, "--rules=")) {
             o.rules = arg.substr(8);
             if (o.rules.empty()) parsed.error = "--rules needs the name of a rule set";
@@ -137,7 +140,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if (o.clubUrls.empty() && !o.station.empty()) parsed.error = "--station goes with --club";
     if (o.clubUrls.empty() && !o.clubLog.empty()) parsed.error = "--club-log goes with --club";
     if (o.clubUrls.empty() && o.takeover) parsed.error = "--takeover goes with --club";
-    if (o.clubLog.empty() && o.force) parsed.error = "--force goes with --club-log";
+    if (o.clubLog.empty() && o.cabrilloFile.empty() && o.force)
+        parsed.error = "--force goes with --club-log or --cabrillo";
+    if (!o.cabrilloFile.empty() && o.logFile.empty()) parsed.error = "--cabrillo needs the LOGFILE it is written from";
+    if (!o.cabrilloFile.empty() && (!o.clubUrls.empty() || !o.summaryFile.empty() || !o.checkFile.empty()))
+        parsed.error = "--cabrillo goes with a LOGFILE alone, not with --club, --summary or --check";
     if (!o.clubLog.empty() && (!o.summaryFile.empty() || !o.checkFile.empty() || !o.logFile.empty() || o.takeover))
         parsed.error = "--club-log goes without --summary, --check, --takeover and a LOGFILE";
     if (!o.summaryFile.empty() && !o.checkFile.empty()) {
@@ -176,6 +183,7 @@ std::string helpText() {
            "  or:  qx0z --summary=FILE [--format=json]\n"
            "  or:  qx0z --check=FILE\n"
            "  or:  qx0z --club=URL --station=NAME --club-log=FILE [--force]\n"
+           "  or:  qx0z --cabrillo=FILE [--force] LOGFILE\n"
            "A Field Day contest logger for a 40 x 25 terminal.\n"
            "\n"
            "  LOGFILE                load this log after the opening screen, as LOAD FILE\n"
@@ -191,11 +199,13 @@ std::string helpText() {
            "  --takeover             go on as NAME although another laptop used it lately\n"
            "  --club-log=FILE        write the club's log, every station's QSOs without\n"
            "                         the dupes, as a log file and exit\n"
-           "  --force                let --club-log replace FILE\n"
+           "  --force                let --club-log or --cabrillo replace FILE\n"
            "  --summary=FILE         print the entry summary of the log file FILE and exit\n"
            "  --format=json          with --summary: print it as one JSON object\n"
            "  --check=FILE           report what is wrong in the log file FILE and exit:\n"
            "                         0 nothing found, 1 something found, 2 unreadable\n"
+           "  --cabrillo=FILE        write the entry of LOGFILE, a log of the current\n"
+           "                         rules, as a Cabrillo file and exit\n"
            "  --rig=MODEL[:DEVICE]   follow the band and mode of a radio through Hamlib:\n"
            "                         its model number and serial port, or 2:HOST:PORT\n"
            "                         for a radio shared by rigctld\n"

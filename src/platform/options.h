@@ -39,6 +39,7 @@ struct PlatformOptions {
     bool json = false;        // --format=json, with --summary
     std::optional<RigOption> rig;  // nothing: no radio is followed
     std::string rules;        // --rules=NAME: the rule set's name; "" for the default
+    std::string cabrilloFile;  // --cabrillo=FILE: write the entry of LOGFILE there and exit
 };
 
 // Room for 9,999 QSOs: the 4-digit number and counter fields cannot hold more, and
