@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake make g++ pkg-config libncurses-dev libasound2-dev libgtest-dev libbenchmark-dev tmux python3
           alsa-utils clang libclang-rt-14-dev groff-base dpkg-dev file
-          nats-server libnats-dev libhamlib-dev libhamlib-utils openssl)
+          nats-server libnats-dev libhamlib-dev libhamlib-utils openssl faketime)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
