@@ -23,7 +23,9 @@ export TZ=UTC
 start() {
   local name=$1 time=$2
   shift 2
+  # A sanitizer build lets the preloaded library come before its runtime.
   e2e_run "$name" 40 25 tmux-256color env "FAKETIME=@$time" "LD_PRELOAD=$libfaketime" \
+    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
     "$binary" --rules=current --audio=none --printer=DAY.PRN "$@"
   e2e_wait_for "$name" "Strike ANY key"
 }
