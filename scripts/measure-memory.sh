@@ -23,6 +23,11 @@ report() {
   awk -v what="$1" -v rss="$rss" -v hwm="$hwm" \
     'BEGIN { printf "%-44s VmRSS %6.2f MB   VmHWM %6.2f MB\n", what ":", rss / 1024, hwm / 1024 }'
 }
+# The QSO counter of the LOG screen for N QSOs: four places, blank for none.
+qso_counter() {
+  local n=$(($1 % 10000))
+  if ((n > 0)); then printf '%4s' "$n"; else printf '    '; fi
+}
 # The seconds since START (an $EPOCHREALTIME).
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }'; }
 
@@ -48,7 +53,7 @@ e2e_wait_for mem "MAIN MENU"
 
 e2e_keys mem 3
 e2e_wait_for mem "R E A D Y"
-e2e_expect_at mem 12 7 "$(printf '%4s' "${qsos: -4}")"
+e2e_expect_at mem 12 7 "$(qso_counter "$qsos")"
 e2e_keys mem KZ0ZZZ
 e2e_wait_for mem "CALL│KZ0ZZZ"
 e2e_keys mem Enter
@@ -56,7 +61,7 @@ e2e_wait_for mem "OK TO QSO"
 e2e_keys mem Enter
 e2e_wait_for mem "KZ0ZZZ"
 e2e_wait_for mem "R E A D Y"
-e2e_expect_at mem 12 7 "$(printf '%4s' "$(((qsos + 1) % 10000))")"
+e2e_expect_at mem 12 7 "$(qso_counter $((qsos + 1)))"
 report "LOG screen, QSO $((qsos + 1)) logged"
 
 e2e_keys mem F1

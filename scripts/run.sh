@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds qx0z and starts it in this terminal; arguments go to the program.
+# Builds qx0z in its source tree and starts it in the folder this script was called
+# from, where the journal and the log files then go; arguments go to the program.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/build.sh >&2
-exec ./build/qx0z "$@"
+source_tree=$(cd "$(dirname "$0")/.." && pwd)
+bash "$source_tree/scripts/build.sh" >&2
+exec "$source_tree/${BUILD_DIR:-build}/qx0z" "$@"

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,12 +11,15 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/club_board.h"
+#include "app/club_server.h"
 #include "app/club_session.h"
 #include "app/club_takeover.h"
 #include "app/log_commands.h"
 #include "app/rules_option.h"
 #include "app/recovery.h"
 #include "app/rescue.h"
+#include "app/start_refusal.h"
 #include "files/file_dialogs.h"
 #include "log/club_message.h"
 #include "log/journal_entries.h"
@@ -58,10 +60,7 @@ qx0z::RescueWriter rescueWriter(const std::string& userFolder) {
 int main(int argc, char** argv) {
     using namespace qx0z;
     ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    for (int i = 1; i < argc; ++i) {
-        std::string hidden = hideCredentials(argv[i]);
-        std::memcpy(argv[i], hidden.data(), hidden.size());
-    }
+    hideCredentialsInPlace(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "qx0z: %s\nTry 'qx0z --help' for the options.\n", parsed.error.c_str());
         return 2;
@@ -76,6 +75,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!options.clubServer.empty()) return writeClubServer(options, stdout, stderr);
+
     // Both read either rule set's log by its own rules.
     if (!options.summaryFile.empty())
         return printEntrySummary(options.summaryFile, options.json, options.textStorage, std::cout, std::cerr);
@@ -83,19 +84,20 @@ int main(int argc, char** argv) {
     if (!options.cabrilloFile.empty())
         return writeCabrilloFile(options.cabrilloFile, options.logFile, *makeFileSystem(options), options.force,
                                  options.textStorage, std::cout, std::cerr);
-    const RuleSet* chosenRules = rulesOfOption(options, stderr);
-    if (chosenRules == nullptr) return 2;
-    const RuleSet& rules = *chosenRules;
+    const RulesChoice choice = rulesOfOption(options);
+    if (choice.rules == nullptr) {
+        std::fprintf(stderr, "qx0z: %s\nTry 'qx0z --help' for the options.\n", choice.error.c_str());
+        return 2;
+    }
+    const RuleSet& rules = *choice.rules;
     // The default holds as many QSOs under every rule set.
     std::size_t textStorage = options.textStorage ? options.textStorage : textStorageFor(rules, defaultTextStorage);
     std::optional<std::string> logName;
-    if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile))) {
-        std::fprintf(stderr,
-                     "qx0z: LOAD FILE takes no log named '%s': up to 22 letters, digits, ':' and '\\',\n"
-                     "with or without .FDD\n",
-                     options.logFile.c_str());
-        return 2;
-    }
+    if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile)))
+        return refuseStart("LOAD FILE takes no log named '" + printablePath(options.logFile) + "'",
+                           "name it with up to 22 letters, digits, ':' and '\\', with or without .FDD "
+                           "(DAY1, A:FD\\DAY1.FDD)",
+                           exitBadLogName);
 
     // The club's stream is read to its end before anything else: the club's log needs all
     // of it, and a station needs to know whether its name is in use and whether the stream
@@ -112,15 +114,32 @@ int main(int argc, char** argv) {
         NatsStream::closeLibrary();
     };
     if (!options.clubUrls.empty()) {
+        NatsStreamSettings settings{.urls = options.clubUrls,
+                                    .clientName = options.station.empty() ? "qx0z" : "qx0z " + options.station,
+                                    .streamName = std::string(clubStreamName),
+                                    .subjects = std::string(clubSubjects)};
+        if (!options.clubCredentials.empty()) {
+            std::optional<ClubCredentials> credentials = loadClubCredentials(options, stderr);
+            if (!credentials) return 2;
+            settings.credentials = natsCredentials(*credentials);
+            // Only the organiser may make the stream on the club's own server.
+            settings.createsStream = credentials->isOrganiser();
+        }
+        if (options.board)
+            return runClubBoard(std::move(settings), options.board->address, options.board->port, stdout);
         stream = std::make_unique<NatsStream>(
-            NatsStreamSettings{options.clubUrls, "qx0z " + options.station, std::string(clubStreamName),
-                               std::string(clubSubjects)},
+            std::move(settings),
             [&wakeTarget] {
                 if (Keyboard* keyboard = wakeTarget.load()) keyboard->wake();
             });
         reading = readStreamToEnd(*stream, std::chrono::milliseconds(streamReadingLimitMs), [] {
             std::fprintf(stderr, "qx0z: waiting for the club's stream, up to %d s\n", streamReadingLimitMs / 1000);
         });
+        if (options.clubStream) {
+            int status = reportClubStream(reading, stdout, stderr);
+            closeStream();
+            return status;
+        }
         if (!options.clubLog.empty()) {
             int status = writeClubLog(reading, options.station, options.clubLog, options.force, stdout, stderr);
             closeStream();
@@ -128,15 +147,21 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Before the journal is opened, so that a refused start leaves nothing behind.
+    if (std::optional<TerminalRefusal> refusal = terminalRefusal()) {
+        if (stream) closeStream();
+        return refuseStart(refusal->why, refusal->instead, exitUnusableTerminal);
+    }
     // Before the terminal is taken, so that these lines stay readable above it.
     const std::string userFolder = userStateFolder();
     OpenedJournal opened = openPosixJournal(startFolder, userFolder);
-    if (opened.result == JournalOpening::locked) {
-        std::fprintf(stderr, "qx0z: another qx0z is already running in %s\n", opened.folder.c_str());
-        return 1;
-    }
+    if (opened.result == JournalOpening::locked)
+        return refuseStart("another qx0z is already running in " + opened.folder,
+                           "leave that one with EXIT TO DOS, or start this one in another folder", exitSecondCopy);
     // A journal of other rules is left alone for the program that reads it.
-    if (opened.journal && refusesJournalOfOtherRules(opened.journal->read(), rules, opened.folder, stderr)) return 1;
+    if (opened.journal)
+        if (auto refusal = journalOfOtherRules(opened.journal->read(), rules, opened.folder))
+            return refuseStart(refusal->why, refusal->instead, exitJournalOfOtherRules);
     if (opened.fallback && opened.result == JournalOpening::opened)
         std::fprintf(stderr, "qx0z: the start folder cannot be written; the journal is kept in %s\n",
                      opened.folder.c_str());
@@ -196,9 +221,8 @@ int main(int argc, char** argv) {
     }
     try {
         terminal.emplace();
-    } catch (const std::runtime_error& failure) {
-        std::fprintf(stderr, "qx0z: %s\n", failure.what());
-        return 1;
+    } catch (const TerminalRefused& failure) {
+        return refuseStart(failure.refusal.why, failure.refusal.instead, exitUnusableTerminal);
     }
     if (rules.keepsUtc()) terminal->clock().keepUtc();
     Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
@@ -236,10 +260,7 @@ int main(int argc, char** argv) {
         showRadioNotOpened(sys, *radioNotOpened);
     }
     startUp(sys, stream ? &takenOver : nullptr);
-    // A log rebuilt from the journal with changes no file holds is not replaced by the
-    // log named on the command line: the operator saves it first, or loads the other.
-    bool recoveredUnsaved = sys.unsavedChanges;
-    runProgram(sys, logName && !recoveredUnsaved ? openLogAtStart(sys, *logName) : Next::mainMenu);
+    runProgram(sys, logName ? openLogAtStart(sys, *logName) : Next::mainMenu);
     // EXIT TO DOS: what no save has written goes to a rescue file first.
     bool needed = sys.unsavedChanges && holdsWork(sys);
     std::optional<std::string> name = endJournal(sys, needed, rescue);

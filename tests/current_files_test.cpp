@@ -161,20 +161,15 @@ TEST(CurrentJournal, TheEntriesRebuildTheLogWithItsDetailsAndOnlyUnderItsRules) 
     EXPECT_EQ(state->stationParameters.transmitters, 2);
 
     // The classic state reads none of it, and the program started by the classic rules
-    // leaves it alone with a line naming the rules that go on with it.
+    // leaves it alone, naming the rules that go on with it.
     EXPECT_FALSE(journal::replay(decoded.entries, journal::JournalState{}));
-    std::FILE* err = std::tmpfile();
-    EXPECT_TRUE(refusesJournalOfOtherRules(journalOfADay(), classicRules, "/field", err));
-    std::rewind(err);
-    char line[256] = {};
-    std::fgets(line, sizeof line, err);
-    std::fclose(err);
-    EXPECT_STREQ(line,
-                 "qx0z: the journal in /field holds a log of the current rules: start qx0z there with "
-                 "--rules=current to go on with it\n");
-    EXPECT_FALSE(refusesJournalOfOtherRules(journalOfADay(), rules, "/field", stderr));
+    auto refusal = journalOfOtherRules(journalOfADay(), classicRules, "/field");
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->why, "the journal in /field holds a log of the current rules");
+    EXPECT_EQ(refusal->instead, "start qx0z there with --rules=current to go on with it");
+    EXPECT_FALSE(journalOfOtherRules(journalOfADay(), rules, "/field"));
     // A journal with nothing to rebuild is no reason to refuse.
-    EXPECT_FALSE(refusesJournalOfOtherRules(journal::journalStart(rules), classicRules, "/field", stderr));
+    EXPECT_FALSE(journalOfOtherRules(journal::journalStart(rules), classicRules, "/field"));
 }
 
 TEST(CurrentJournal, AKilledRunComesBackWithItsDetails) {
@@ -282,7 +277,7 @@ TEST(CurrentCommands, CabrilloRefusesALogWithoutExchange) {
     EXPECT_FALSE(folder.bytesOf("OUT.LOG"));
     CabrilloRun missing = cabrillo(folder, "OUT.LOG", "NONE");
     EXPECT_EQ(missing.status, logUnreadable);
-    EXPECT_EQ(missing.err, "qx0z: NONE.FDD: FILE NOT FOUND\n");
+    EXPECT_EQ(missing.err, "qx0z: NONE.FDD: FILE NOT FOUND (no such file or folder)\n");
 }
 
 }  // namespace

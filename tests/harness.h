@@ -58,6 +58,9 @@ public:
     const Cell& cellAt(int row, int col) const { return platform.screen.cell(row, col); }
     // As textAt, of what the display was last shown rather than of the grid.
     std::string shownAt(int row, int col, int len) const;
+    // The cell that the display last shown draws on row 25: the status line over the
+    // screen's own row.
+    Cell shownRow25(int col) const { return statusLineCell(display.shown, display.shownStatus, col); }
     // Names of the tunes played since the last clearTunes(); other strings as they are.
     std::vector<std::string> tunes();
     void clearTunes();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "harness.h"
 #include "log/entry_summary.h"
@@ -100,6 +101,8 @@ TEST(LogCommands, TheTextSummaryOfTheWorkedExample) {
 TEST(LogCommands, AFileThatCannotBeReadGivesOneLineAndStatusTwo) {
     TempFolder folder;
     LogText log = savedText(fiveQsos(), StationParameters{});
+    const std::string notALog =
+        "Corrupt data in file or Not a log file (no log signature, or not whole QSO records after the header)";
     struct Case {
         std::string file;   // put in the folder, unless empty
         std::string bytes;
@@ -107,11 +110,11 @@ TEST(LogCommands, AFileThatCannotBeReadGivesOneLineAndStatusTwo) {
         std::string message;
     };
     const Case cases[] = {
-        {"", "", defaultTextStorage, "FILE NOT FOUND"},
-        {"EMPTY.FDD", "", defaultTextStorage, "BAD FILE"},
-        {"MARK.FDD", "\032E>K9XYZ", defaultTextStorage, "BAD FILE"},
-        {"NOTES.TXT", "not a log\r\n", defaultTextStorage, "Corrupt data in file or Not a log file"},
-        {"CUT.FDD", logFileBytes(log + "H>W2<xx"), defaultTextStorage, "Corrupt data in file or Not a log file"},
+        {"", "", defaultTextStorage, "FILE NOT FOUND (no such file or folder)"},
+        {"EMPTY.FDD", "", defaultTextStorage, "BAD FILE (nothing before the end of the file)"},
+        {"MARK.FDD", "\032E>K9XYZ", defaultTextStorage, "BAD FILE (nothing before the end of the file)"},
+        {"NOTES.TXT", "not a log\r\n", defaultTextStorage, notALog},
+        {"CUT.FDD", logFileBytes(log + "H>W2<xx"), defaultTextStorage, notALog},
         {"BIG.FDD", logFileBytes(log), log.size() - 1,
          "INSUFFICIENT MEMORY! (the log is larger than the text storage; see --text-storage)"},
     };
@@ -131,10 +134,46 @@ TEST(LogCommands, AFileThatCannotBeReadGivesOneLineAndStatusTwo) {
     EXPECT_NE(check(folder.pathOf("BIG.FDD"), log.size()).status, logUnreadable);
     // A folder or a FIFO is no log file (and the FIFO is not waited on), and a name that
     // could drive the terminal is not echoed raw.
-    EXPECT_EQ(check(folder.path()).err, "qx0z: " + folder.path() + ": PATH NOT FOUND\n");
+    const std::string notAFile = ": PATH NOT FOUND (not an ordinary file: a folder, FIFO or device)\n";
+    EXPECT_EQ(check(folder.path()).err, "qx0z: " + folder.path() + notAFile);
     ASSERT_EQ(mkfifo(folder.pathOf("PIPE.FDD").c_str(), 0600), 0);
-    EXPECT_EQ(check(folder.pathOf("PIPE.FDD")).err, "qx0z: " + folder.pathOf("PIPE.FDD") + ": PATH NOT FOUND\n");
-    EXPECT_EQ(check(folder.pathOf("a\033[2Jb")).err, "qx0z: " + folder.pathOf("a?[2Jb") + ": FILE NOT FOUND\n");
+    EXPECT_EQ(check(folder.pathOf("PIPE.FDD")).err, "qx0z: " + folder.pathOf("PIPE.FDD") + notAFile);
+    EXPECT_EQ(check(folder.pathOf("PIPE.FDD/X.FDD")).err,
+              "qx0z: " + folder.pathOf("PIPE.FDD/X.FDD") + ": PATH NOT FOUND (a part of its path is not a folder)\n");
+    EXPECT_EQ(check(folder.pathOf("a\033[2Jb")).err,
+              "qx0z: " + folder.pathOf("a?[2Jb") + ": FILE NOT FOUND (no such file or folder)\n");
+    // Permission denied reads as such, not as the dialog's bare number (root reads all).
+    folder.put("LOCKED.FDD", logFileBytes(log));
+    ASSERT_EQ(chmod(folder.pathOf("LOCKED.FDD").c_str(), 0), 0);
+    if (geteuid() != 0) {
+        EXPECT_EQ(check(folder.pathOf("LOCKED.FDD")).err,
+                  "qx0z: " + folder.pathOf("LOCKED.FDD") + ": DISK ERROR # 70 (permission denied)\n");
+    }
+}
+
+// powerClass as the log holds it, the screen's dots too; powerWatts the number a program
+// reads, null for a class the log should not hold.
+TEST(LogCommands, JsonGivesThePowerClassAsStoredAndItsWatts) {
+    TempFolder folder;
+    const struct {
+        std::string powerClass;
+        const char* shown;
+    } cases[] = {
+        {"5W-BAT", "5W-BAT 5 5"},
+        {std::string("··150W"_cp), "··150W 150 2"},
+        {std::string("·1500W"_cp), "·1500W 1500 1"},
+        {"QRP100", "QRP100 None 5"},
+    };
+    for (const auto& c : cases) {
+        StationParameters params;
+        params.powerClass = c.powerClass;
+        derivePowerMultiplier(params);
+        folder.put("summary.json", entrySummaryJson(entrySummary({}, params)));
+        EXPECT_EQ(pythonOn("import json,sys; d=json.load(open(sys.argv[1])); "
+                           "print(d[\"powerClass\"], d[\"powerWatts\"], d[\"powerMultiplier\"])",
+                           folder.pathOf("summary.json")),
+                  std::string(c.shown) + "\n");
+    }
 }
 
 // A header made by hand may hold quotes, backslashes and bytes below 32: the JSON stays

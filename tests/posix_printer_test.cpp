@@ -222,6 +222,7 @@ TEST_F(PrinterFixture, DefaultPrinterUsesTheDefaultQueueOrElseThePrintFile) {
         printer.beginDocument();
         printer.write(document);
         printer.endDocument();
+        return printer.destination();
     };
     struct Case {
         const char* name;
@@ -248,12 +249,61 @@ TEST_F(PrinterFixture, DefaultPrinterUsesTheDefaultQueueOrElseThePrintFile) {
         if (!c.lpstat.empty()) script("lpstat", c.lpstat);
         if (c.lpdest) setEnv("LPDEST", c.lpdest);
         else unsetEnv("LPDEST");
-        printOnce();
+        PrintDestination went = printOnce();
+        EXPECT_EQ(went, (c.spooled ? PrintDestination{PrintDestination::Kind::queue, ""}
+                                   : PrintDestination{PrintDestination::Kind::file, file.string()}));
         EXPECT_EQ(fs::exists(dir / "job"), c.spooled);
         EXPECT_EQ(fs::exists(file), !c.spooled);
         if (!c.spooled) {
             EXPECT_EQ(slurp(file), document);
         }
+    }
+}
+
+// The text printer appends the raw printout's lines, as UTF-8 with LF ends, whatever
+// pieces they come in; each printer says where the document went.
+TEST_F(PrinterFixture, TextFilePrinterAppendsTheSameLinesAsUtf8WithLfEnds) {
+    fs::path file = dir / "day1.txt";
+    std::ofstream(file) << "before\n";
+    TextFilePrinter printer(file.string());
+    printer.beginDocument();
+    for (std::size_t at = 0; at < document.size(); at += 3) printer.write(document.substr(at, 3));  // CR | LF too
+    printer.endDocument();
+    const std::string expected = "\f  W9ABC \"FIELD DAY LOG\"  Page 1 \n"
+                                 "40m ······ CW ······· 4 \n"
+                                 "────\n\f";
+    EXPECT_EQ(slurp(file), "before\n" + expected);
+    EXPECT_EQ(printer.destination(), (PrintDestination{PrintDestination::Kind::file, file.string()}));
+
+    FilePrinter raw(file.string());
+    raw.beginDocument();
+    raw.endDocument();
+    EXPECT_EQ(raw.destination().kind, PrintDestination::Kind::file);
+    FilePrinter device("/dev/null");
+    device.beginDocument();
+    device.endDocument();
+    EXPECT_EQ(device.destination(), (PrintDestination{PrintDestination::Kind::device, "/dev/null"}));
+    EXPECT_EQ(SpoolPrinter("Office").destination(), (PrintDestination{PrintDestination::Kind::queue, "Office"}));
+}
+
+TEST(PrinterText, LinesEndInLfWhereverTheCrLfFalls) {
+    const struct {
+        std::vector<std::string> pieces;
+        std::string text;
+    } cases[] = {
+        {{"a\r\nb\r\n"}, "a\nb\n"},
+        {{"a\r", "\nb"}, "a\nb"},
+        {{"a\r", "", "\n"}, "a\n"},
+        {{"\fx\r\n\f"}, "\fx\n\f"},
+        {{"\xc4\xfa\x1a\r\n"}, "─·→\n"},
+        {{"over\rstrike\r"}, "over\rstrike\r"},  // a CR on its own stays as it is
+    };
+    for (const auto& c : cases) {
+        PrinterTextLines lines;
+        std::string text;
+        for (const std::string& piece : c.pieces) text += lines.convert(piece);
+        text += lines.finish();
+        EXPECT_EQ(text, c.text) << ::testing::PrintToString(c.pieces);
     }
 }
 

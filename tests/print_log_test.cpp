@@ -5,6 +5,7 @@
 #include "harness.h"
 #include "log/record_sort.h"
 #include "print_support.h"
+#include "ui/status_line.h"
 
 namespace qx0z::test {
 namespace {
@@ -28,6 +29,7 @@ struct PrintLogScreen : ::testing::Test {
         h.start(Next::printLog);
     }
     bool onMainMenu() { return h.textAt(8, 10, 22) == "║     MAIN MENU     ║░"; }
+    std::string textOfStatus() { return statusOf(h.sys, StatusSlot::printer).text; }
     std::string itemOne() { return h.textAt(13, 18, 10); }
 };
 
@@ -147,6 +149,42 @@ TEST_F(PrintLogScreen, PrintingScreenShowsWhilePrinting) {
     EXPECT_TRUE(sameColours(look, colours(14, 4, true)));
     EXPECT_EQ(h.printer.bytes.back(), '\f');
     EXPECT_EQ(itemOne(), "PRINT     ");
+}
+
+// After a printout the status line names where it went, in the colours of the screen
+// under it, for five seconds; a name too long for the line keeps its end.
+TEST_F(PrintLogScreen, TheStatusLineNamesWhereThePrintoutWent) {
+    const struct {
+        PrintDestination where;
+        std::string status;
+    } cases[] = {
+        {{PrintDestination::Kind::file, "day1.txt"}, "PRINTED TO FILE day1.txt"},
+        {{PrintDestination::Kind::device, "/dev/usb/lp0"}, "PRINTED TO DEVICE /dev/usb/lp0"},
+        {{PrintDestination::Kind::queue, "Office"}, "PRINTED TO QUEUE Office"},
+        {{PrintDestination::Kind::queue, ""}, "PRINTED TO THE DEFAULT PRINT QUEUE"},
+        {{PrintDestination::Kind::file, "/media/usb/field-day/logs/day1.txt"}, "PRINTED TO FILE ...eld-day/logs/day1.txt"},
+        {{PrintDestination::Kind::file, "d\x1b[2J\xffé.txt"}, "PRINTED TO FILE d?[2J?é.txt"},
+    };
+    startWith(manyQsos(20), displayColour);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        h.printer.shownDestination = c.where;
+        h.press("1");
+        std::string shown;
+        for (int col = 1; col <= screenColumns; ++col) shown += static_cast<char>(h.shownRow25(col).ch);
+        EXPECT_EQ(cp437ToUtf8(shown), c.status + std::string(screenColumns - cellsOf(c.status), ' '));
+        EXPECT_TRUE(sameColours(h.shownRow25(1), h.cellAt(screenRows, 1)));
+        EXPECT_TRUE(sameColours(h.shownRow25(1), colours(14, 1)));  // the menu's backdrop
+        h.wait(4.9);
+        EXPECT_EQ(h.shownRow25(1).ch, 'P');
+        h.wait(0.2);
+        EXPECT_EQ(h.shownRow25(1), h.cellAt(screenRows, 1));
+        EXPECT_EQ(textOfStatus(), "");
+    }
+    // A printer that cannot tell says nothing.
+    h.printer.shownDestination = {};
+    h.press("1");
+    EXPECT_EQ(textOfStatus(), "");
 }
 
 TEST_F(PrintLogScreen, EscDuringThePauseStaysForTheNextCheck) {

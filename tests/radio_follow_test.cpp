@@ -19,7 +19,7 @@ using Tunes = std::vector<std::string>;
 
 std::string statusText(const Harness& h) {
     std::string text;
-    for (const Cell& c : h.platform.statusRow()) text += static_cast<char>(c.ch);
+    for (const StatusCell& c : h.platform.statusRow()) text += static_cast<char>(c.ch);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
@@ -144,7 +144,7 @@ TEST_F(RadioFollow, AReadingTheLogCannotHoldLeavesTheBandModeAndSaysWhy) {
         h.clearTunes();
         tune(c.hertz, c.mode);
         EXPECT_EQ(statusText(h), c.status);
-        EXPECT_EQ(h.platform.statusRow()[0].fg, 14);
+        EXPECT_TRUE(sameColours(h.shownRow25(1), h.cellAt(screenRows, 1)));  // the LOG screen's colours
         EXPECT_EQ(h.sys.log.currentBandMode, 'H');
         expectMarkerAt('H');
         EXPECT_EQ(h.tunes(), Tunes{});
@@ -161,7 +161,6 @@ TEST_F(RadioFollow, F2WinsUntilTheRadioChangesAgain) {
     // Lost and found again where it was: the radio has not moved, the choice stays.
     lose();
     EXPECT_EQ(statusText(h), "RIG LOST");
-    EXPECT_EQ(h.platform.statusRow()[0].bg, 4);
     logQso("K9XYZ");
     EXPECT_EQ(lastCode(h), 'G');
     tune(14'025'000, "CW");

@@ -7,6 +7,7 @@
 #include "files/file_dialogs.h"
 #include "harness.h"
 #include "log/entry_summary.h"
+#include "log/journal_entries.h"
 #include "log/log_file.h"
 #include "log_fixtures.h"
 
@@ -43,6 +44,11 @@ TEST(StartWithLog, TheLogScreenShowsTheFiguresOfTheEntrySummary) {
         startWithLog(h, "FD");
         EXPECT_EQ(h.textAt(22, 14, 14), "Strike ANY key");
         h.press("x");
+        // Confirmed as LOAD FILE confirms it, then the main menu.
+        EXPECT_EQ(h.textAt(11, 3, 36), "║ FILENAME: FD                     ║");
+        EXPECT_EQ(h.textAt(14, 5, 32), "     ***  FILE  LOADED  ***     ");
+        EXPECT_EQ(h.textAt(16, 5, 32), "     Strike any key to exit     ");
+        h.press("x");
         EXPECT_EQ(h.textAt(8, 10, 21), "║     MAIN MENU     ║");
         EXPECT_EQ(h.sys.log.logText, f.text);
         h.press("3");
@@ -57,6 +63,7 @@ TEST(StartWithLog, TheLoadedNameIsTheOneSaveFileOffers) {
     folder.put("day1.fdd", logFileBytes(savedText(fiveQsos(), StationParameters{})));
     Harness h(onDisk(folder));
     startWithLog(h, "DAY1");
+    h.press("x");
     h.press("x");
     EXPECT_EQ(h.sys.lastFileName, "DAY1");
     h.press("3");
@@ -96,6 +103,51 @@ TEST(StartWithLog, AFailedLoadIsReportedOnTheLoadFileScreen) {
         EXPECT_EQ(h.textAt(8, 10, 21), "║     MAIN MENU     ║");
         EXPECT_EQ(h.sys.log.logText, makeEmptyLogText());
         EXPECT_EQ(h.sys.lastFileName, "");
+    }
+}
+
+// A log recovered from the journal with changes no file holds is never replaced without
+// a word: the question of LOAD FILE comes first. Esc keeps the recovered log, with the
+// dialog's editor on the name; Enter loads the named log.
+TEST(StartWithLog, OverARecoveredLogItAsksFirst) {
+    std::string lastRun = journal::header();
+    QsoLog recovered = fiveQsos();
+    for (std::size_t p = firstRecord; p < recovered.logText.size(); p += QSO_RECORD_LENGTH)
+        lastRun += journal::encodeEntry(journal::qsoLogged,
+                                        journal::qsoLoggedPayload(recovered.logText.substr(p - 1, QSO_RECORD_LENGTH)));
+    TempFolder folder;
+    StationParameters params;
+    params.ownCall = "N0CALL";
+    LogText named = savedText(fiveQsos(), params);
+    folder.put("FD.FDD", logFileBytes(named));
+    for (bool load : {false, true}) {
+        SCOPED_TRACE(load ? "Enter" : "Esc");
+        MemoryJournal journal;
+        journal.bytes = lastRun;
+        Harness h(onDisk(folder));
+        h.platform.journal = &journal;
+        startWithLog(h, "FD");
+        h.press("x");
+        EXPECT_EQ(h.textAt(9, 3, 35), "           LOG RECOVERED           ");
+        h.press("x");
+        EXPECT_EQ(h.textAt(11, 3, 36), "║ FILENAME: FD                     ║");
+        EXPECT_EQ(h.textAt(14, 5, 32), " Existing log data WILL BE LOST ");
+        LogText kept = h.sys.log.logText;
+        if (!load) {
+            h.press(keys::Esc);
+            EXPECT_EQ(h.textAt(14, 5, 32), " Enter filename (w/o extension) ");
+            h.press(keys::Esc);
+            EXPECT_EQ(h.textAt(8, 10, 21), "║     MAIN MENU     ║");
+            EXPECT_EQ(h.sys.log.logText, kept);
+            EXPECT_TRUE(h.sys.unsavedChanges);
+            continue;
+        }
+        h.press(keys::Enter);
+        EXPECT_EQ(h.textAt(14, 5, 32), "     ***  FILE  LOADED  ***     ");
+        h.press("x");
+        EXPECT_EQ(h.textAt(8, 10, 21), "║     MAIN MENU     ║");
+        EXPECT_EQ(h.sys.stationParameters.ownCall, "N0CALL");
+        EXPECT_FALSE(h.sys.unsavedChanges);
     }
 }
 

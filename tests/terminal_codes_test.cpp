@@ -269,14 +269,14 @@ TEST(TerminalTooSmall, RequestWrapsAtBlanksToTheWidth) {
         int width;
         Lines lines;
     };
-    const std::string_view request = "Please enlarge the terminal to 40 x 25";
+    const std::string_view request = "Please enlarge the terminal to 40 x 24";
     const Case cases[] = {
-        {80, {"Please enlarge the terminal to 40 x 25"}},
-        {38, {"Please enlarge the terminal to 40 x 25"}},
-        {37, {"Please enlarge the terminal to 40 x", "25"}},
-        {30, {"Please enlarge the terminal to", "40 x 25"}},
-        {14, {"Please enlarge", "the terminal", "to 40 x 25"}},
-        {4, {"Plea", "enla", "the", "term", "to", "40 x", "25"}},
+        {80, {"Please enlarge the terminal to 40 x 24"}},
+        {38, {"Please enlarge the terminal to 40 x 24"}},
+        {37, {"Please enlarge the terminal to 40 x", "24"}},
+        {30, {"Please enlarge the terminal to", "40 x 24"}},
+        {14, {"Please enlarge", "the terminal", "to 40 x 24"}},
+        {4, {"Plea", "enla", "the", "term", "to", "40 x", "24"}},
         {0, {}},
     };
     for (const auto& c : cases) {

@@ -47,6 +47,12 @@ std::optional<StreamMessage> waitingMessage(std::string_view payload) {
 
 }  // namespace
 
+std::string_view streamProblemText(StreamProblem problem) {
+    for (const ProblemText& p : problemTexts)
+        if (p.problem == problem) return p.text;
+    return {};
+}
+
 std::string clubStatusText(std::string_view station, int servers, StreamProblem problem, int waiting,
                            int stationsHeard, long long total, long long score) {
     std::string text(station);
@@ -55,8 +61,7 @@ std::string clubStatusText(std::string_view station, int servers, StreamProblem 
         text += std::to_string(servers) + " SRV";
     } else {
         text += "OFFLINE " + std::to_string(waiting);
-        for (const ProblemText& p : problemTexts)
-            if (p.problem == problem) text += std::string(separator) + std::string(p.text);
+        if (std::string_view why = streamProblemText(problem); !why.empty()) text += std::string(separator) + std::string(why);
     }
     text += std::string(separator) + std::to_string(stationsHeard) + " STN";
     text += std::string(separator) + std::to_string(total) + " QSO";

@@ -89,6 +89,10 @@ inline constexpr std::uint8_t serials = 24;   // every shared record's serial, o
 // How long a message of the own name from another program warns that two laptops use it.
 inline constexpr std::int64_t nameInUseNs = 60LL * 1000 * 1000 * 1000;
 
+// Why the stream cannot be reached, in the status line's words; empty where the reason
+// is none the operator can act on.
+std::string_view streamProblemText(StreamProblem problem);
+
 // The status line's text: the station's name, then the connection ("3 SRV", or OFFLINE
 // with the QSOs waiting and why when the reason is known), the stations heard, the club's
 // QSO total and its score.

@@ -20,28 +20,44 @@ namespace {
 
 constexpr std::size_t lineEndsOfDetails = 4;  // CR LF after each of the two lines
 
-// What the load dialog says for `code`, as one line.
+// Why a file could not be read, in plain words beside the dialog's message, which says
+// "PATH NOT FOUND" for a folder and "DISK ERROR # 70" where permission is denied.
+struct Reason {
+    int code;
+    std::string_view words;
+};
+constexpr Reason reasons[] = {
+    {fileNotFound, "no such file or folder"},
+    {pathNotFound, "a part of its path is not a folder"},
+    {pathFileAccessError, "not an ordinary file: a folder, FIFO or device"},
+    {permissionDenied, "permission denied"},
+    {inputPastEnd, "nothing before the end of the file"},
+    {outOfTextStorage, "the log is larger than the text storage; see --text-storage"},
+    {badFileName, "the name is too long"},
+    {deviceIoError, "the disk could not be read"},
+    {diskNotReady, "no medium in the drive"},
+    {diskMediaError, "the disk is damaged"},
+    {tooManyFiles, "too many files open"},
+    {outOfMemory, "out of memory"},
+    {deviceUnavailable, "the device is not there"},
+    {deviceTimeout, "the device did not answer"},
+};
+constexpr std::string_view notALogReason = "no log signature, or not whole QSO records after the header";
+
+// What the load dialog says for `code`, and why, as one line.
 std::string problemOf(int code) {
     ErrorMessage message = errorMessageFor(Handler::load, code);
     std::string text(message.text);
     if (message.kind == MessageKind::number) text += " " + std::to_string(code);
-    if (code == outOfTextStorage) text += " (the log is larger than the text storage; see --text-storage)";
+    for (const Reason& reason : reasons)
+        if (reason.code == code) text += " (" + std::string(reason.words) + ")";
     return text;
-}
-
-// The path as given, with control characters shown as "?" so that a strange name cannot
-// drive the terminal.
-std::string printable(const std::string& path) {
-    std::string out = path;
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
 }
 
 // Either the log, or the problem reported on `err` and nothing.
 const ReadLog* readOrReport(const std::variant<ReadLog, std::string>& read, const std::string& path, std::ostream& err) {
     if (const auto* problem = std::get_if<std::string>(&read)) {
-        err << "qx0z: " << printable(path) << ": " << *problem << "\n";
+        err << "qx0z: " << printablePath(path) << ": " << *problem << "\n";
         return nullptr;
     }
     return &std::get<ReadLog>(read);
@@ -67,12 +83,20 @@ std::variant<ReadLog, std::string> readLogBytes(const std::string& bytes, std::s
     case LogFileRead::Problem::nothingToRead: return problemOf(inputPastEnd);
     case LogFileRead::Problem::tooBig: return problemOf(outOfTextStorage);
     case LogFileRead::Problem::notALog:
-    case LogFileRead::Problem::otherRules: return std::string("Corrupt data in file or Not a log file");
+    case LogFileRead::Problem::otherRules:
+        return "Corrupt data in file or Not a log file (" + std::string(notALogReason) + ")";
     }
     return ReadLog{LogText(read.line), read.header, rules, std::string(read.details)};
 }
 
 }  // namespace
+
+std::string printablePath(const std::string& path) {
+    std::string out = path;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
 
 std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::size_t textStorage) {
     try {
@@ -118,7 +142,7 @@ int writeCabrilloFile(const std::string& outPath, const std::string& logArgument
     const ReadLog* log = readOrReport(read, shown, err);
     if (!log) return logUnreadable;
     if (!log->rules->exchange) {
-        err << "qx0z: " << printable(shown) << ": a log of the " << log->rules->name
+        err << "qx0z: " << printablePath(shown) << ": a log of the " << log->rules->name
             << " rules holds no exchange; no Cabrillo file is written\n";
         return cabrilloNotWritten;
     }
@@ -130,12 +154,12 @@ int writeCabrilloFile(const std::string& outPath, const std::string& logArgument
         writeFileAtPath(outPath, bytes, force);
     } catch (const PlatformError& failure) {
         if (failure.code() == fileAlreadyExists)
-            err << "qx0z: " << printable(outPath) << " exists; --force replaces it\n";
+            err << "qx0z: " << printablePath(outPath) << " exists; --force replaces it\n";
         else
-            err << "qx0z: " << printable(outPath) << " could not be written (error " << failure.code() << ")\n";
+            err << "qx0z: " << printablePath(outPath) << " could not be written (error " << failure.code() << ")\n";
         return cabrilloNotWritten;
     }
-    out << qsos.size() << " QSOs of " << printable(shown) << " written to " << printable(outPath) << "\n";
+    out << qsos.size() << " QSOs of " << printablePath(shown) << " written to " << printablePath(outPath) << "\n";
     return commandDone;
 }
 

@@ -26,10 +26,14 @@ struct ReadLog {
     std::string details;
 };
 
+// A path or name as given, with control characters shown as "?", so that a strange name
+// cannot drive the terminal it is printed on.
+std::string printablePath(const std::string& path);
+
 // The log in the file at the ordinary path `path`, read and checked as LOAD FILE does with
 // `textStorage` bytes of text storage (0: the default of the rules whose log it is), by
-// the rules whose log it is; or the problem, in the words of the dialog's messages
-// ("FILE NOT FOUND", "BAD FILE", ...).
+// the rules whose log it is; or the problem, in the words of the dialog's messages with
+// the reason in plain words ("FILE NOT FOUND (no such file or folder)").
 std::variant<ReadLog, std::string> readLogAtPath(const std::string& path, std::size_t textStorage);
 
 // --summary=FILE [--format=json]: the summary on `out`; a problem as one line on `err`.

@@ -2,7 +2,7 @@
 // until the club's messages carry the rule set, and a journal another rule set wrote.
 #pragma once
 
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,13 +11,23 @@
 
 namespace qx0z {
 
-// The rule set --rules names (the classic rules without it), or nothing after a line on
-// `err` that says why: an unknown name, or a club under other rules than the classic.
-const RuleSet* rulesOfOption(const PlatformOptions& options, std::FILE* err);
+// The rule set --rules names (the classic rules without it), or, with none, why the
+// options cannot be: an unknown name, or a club under other rules than the classic.
+struct RulesChoice {
+    const RuleSet* rules = nullptr;
+    std::string error;
+};
+RulesChoice rulesOfOption(const PlatformOptions& options);
 
-// Whether the journal `bytes` holds changes of another rule set than `rules`; if so a
-// line on `err` names the --rules that goes on with it. The journal is left as it is.
-bool refusesJournalOfOtherRules(std::string_view bytes, const RuleSet& rules, const std::string& folder,
-                                std::FILE* err);
+inline constexpr int exitJournalOfOtherRules = 1;
+
+// Why the program does not start on the journal `bytes` in `folder`, and what to type
+// instead, when it holds changes of another rule set than `rules`; nothing when it may.
+// The journal is left as it is either way.
+struct JournalRefusal {
+    std::string why, instead;
+};
+std::optional<JournalRefusal> journalOfOtherRules(std::string_view bytes, const RuleSet& rules,
+                                                  const std::string& folder);
 
 }  // namespace qx0z

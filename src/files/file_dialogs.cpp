@@ -93,9 +93,9 @@ void showCorruptFileMessage(System& sys, const RuleSet* otherRules = nullptr) {
 
 // Reads and checks the whole file before anything in memory changes, so a failure of any
 // kind leaves the log, the parameters and the counters as they were. False after a
-// failure, reported and with the dialog ready for more editing. With `confirmLoaded` a
-// loaded file is announced in the panel until a key; without it the load ends at once.
-bool loadLogFile(System& sys, const std::string& name, bool confirmLoaded) {
+// failure, reported and with the dialog ready for more editing; a loaded file is
+// announced in the panel until a key.
+bool loadLogFile(System& sys, const std::string& name) {
     playTune(sys, Tune::keyAccepted);
     blankPanel(sys);
     drawBanner(sys, Banner::checkingDisk);
@@ -135,7 +135,6 @@ bool loadLogFile(System& sys, const std::string& name, bool confirmLoaded) {
                    logFromLoadedLine(LogText(read.line), read.header.bandModeCounts, sys.rules, std::string(read.details)),
                    read.header.stationParameters, name);
     playTune(sys, Tune::success);
-    if (!confirmLoaded) return true;
 
     setColours(sys, pair3);
     writeAt(sys, 5, 1, std::string(39, ' '));
@@ -232,7 +231,7 @@ Next editAndLoad(System& sys, std::string name) {
                 drawFileDialog(sys, loadDialogLook, name, false);
                 break;
             }
-            if (loadLogFile(sys, name, true)) return Next::mainMenu;
+            if (loadLogFile(sys, name)) return Next::mainMenu;
             break;
         }
     }
@@ -259,7 +258,11 @@ Next runLoadDialog(System& sys) {
 
 Next loadNamedLog(System& sys, const std::string& name) {
     drawFileDialog(sys, loadDialogLook, name, true);
-    if (loadLogFile(sys, name, false)) return Next::mainMenu;
+    if (sys.unsavedChanges && !confirmLoad(sys)) {
+        drawFileDialog(sys, loadDialogLook, name, false);
+        return editAndLoad(sys, name);
+    }
+    if (loadLogFile(sys, name)) return Next::mainMenu;
     return editAndLoad(sys, name);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "log/json_text.h"
 #include "platform/cp437.h"
 
 namespace qx0z {
@@ -23,25 +24,6 @@ std::string rightAligned(long long value, int width) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%*lld", width, value);
     return buffer;
-}
-
-// Quotes, backslashes and control characters escaped; the UTF-8 bytes as they are.
-std::string jsonString(std::string_view utf8) {
-    std::string out = "\"";
-    for (char c : utf8) {
-        auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-            out += buffer;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 long long& qsosOfKind(EntrySummary& s, ModeKind kind) {
@@ -177,6 +159,9 @@ std::string entrySummaryJson(const EntrySummary& s) {
         member("category", jsonString(cp437ToUtf8(s.category)));
     }
     member("powerClass", jsonString(cp437ToUtf8(s.powerClass)));
+    // The class's text keeps the screen's filler dots; the watts are for a program.
+    int watts = powerWattsOf(s.powerClass, rules);
+    member("powerWatts", watts > 0 ? std::to_string(watts) : "null");
     member("powerMultiplier", std::to_string(s.powerMultiplier));
     std::string qsos = "[\n";
     const int count = rules.bandModeCount();

@@ -44,9 +44,9 @@ constexpr Mode classicModes[] = {
 };
 
 constexpr PowerClass classicPowerClasses[] = {
-    {"5W-BAT", 5, "Power < 5W", "QRP"},
-    {"··150W"_cp, 2, "Power < 150W", "LOW"},
-    {"·1500W"_cp, 1, "Power <1500W", "HIGH"},
+    {"5W-BAT", 5, 5, "Power < 5W", "QRP"},
+    {"··150W"_cp, 2, 150, "Power < 150W", "LOW"},
+    {"·1500W"_cp, 1, 1500, "Power <1500W", "HIGH"},
 };
 
 constexpr std::string_view classicCategories[] = {"A", "B", "C", "D", "E"};
@@ -88,10 +88,10 @@ constexpr Mode currentModes[] = {
 };
 
 constexpr PowerClass currentPowerClasses[] = {
-    {"5W-BAT", 5, "Power < 5W battery", "QRP"},
-    {"····5W"_cp, 2, "Power < 5W", "QRP"},
-    {"··100W"_cp, 2, "Power < 100W", "LOW"},
-    {"··500W"_cp, 1, "Power < 500W", "HIGH"},
+    {"5W-BAT", 5, 5, "Power < 5W battery", "QRP"},
+    {"····5W"_cp, 2, 5, "Power < 5W", "QRP"},
+    {"··100W"_cp, 2, 100, "Power < 100W", "LOW"},
+    {"··500W"_cp, 1, 500, "Power < 500W", "HIGH"},
 };
 
 constexpr std::string_view currentCategories[] = {"A", "B", "C", "D", "E", "F"};

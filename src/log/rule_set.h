@@ -45,6 +45,7 @@ struct Mode {
 struct PowerClass {
     std::string_view label;  // 6 characters as the PARAMETERS screen shows them, CP437
     int multiplier;
+    int watts;  // the most power the class allows
     std::string_view printed;   // the printout's power line; "" prints none
     std::string_view cabrillo;  // CATEGORY-POWER
 };

@@ -1,4 +1,5 @@
-// The start-up record and the power multiplier.
+// The start-up record, and what the power class decides: the score multiplier and the
+// most power allowed.
 #include "log/station_parameters.h"
 
 namespace qx0z {
@@ -20,6 +21,12 @@ void derivePowerMultiplier(StationParameters& params, const RuleSet& rules) {
 
 std::string classText(const StationParameters& params) {
     return std::to_string(params.transmitters) + params.category;
+}
+
+int powerWattsOf(std::string_view powerClass, const RuleSet& rules) {
+    for (const PowerClass& p : rules.powerClasses)
+        if (p.label == powerClass) return p.watts;
+    return 0;
 }
 
 }  // namespace qx0z

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "log/rule_set.h"
 
@@ -46,5 +47,8 @@ void derivePowerMultiplier(StationParameters& params, const RuleSet& rules = cla
 
 // "2A": the transmitters and the category letter.
 std::string classText(const StationParameters& params);
+// The most power the class allows, in watts (1500, 150, 5 under the classic rules); 0
+// for a text that is none of the rule set's classes.
+int powerWattsOf(std::string_view powerClass, const RuleSet& rules = classicRules);
 
 }  // namespace qx0z

@@ -9,15 +9,6 @@
 
 namespace qx0z {
 
-namespace {
-
-// White on blue while the log follows, yellow on blue for a reading it cannot follow,
-// white on red for a radio that does not answer.
-constexpr int followingFg = 15, refusedFg = 14, plainBg = 1;
-constexpr int troubleFg = 15, troubleBg = 4;
-
-}  // namespace
-
 std::string megahertzText(std::int64_t hertz) {
     std::int64_t kilohertz = (hertz < 0 ? 0 : hertz + 500) / 1000;
     std::string fraction = std::to_string(kilohertz % 1000);
@@ -25,19 +16,19 @@ std::string megahertzText(std::int64_t hertz) {
 }
 
 StatusState radioStatus(const RadioReading& reading, const RuleSet& rules) {
-    if (reading.state == RadioReading::State::lost) return {"RIG LOST", troubleFg, troubleBg};
+    if (reading.state == RadioReading::State::lost) return {"RIG LOST"};
     std::string frequency = "RIG " + megahertzText(reading.hertz) + " MHz";
     switch (radioBandMode(reading.hertz, reading.mode, rules).refusal) {
-    case RadioBandMode::Refusal::notABand: return {frequency + ": not a band of the log", refusedFg, plainBg};
+    case RadioBandMode::Refusal::notABand: return {frequency + ": not a band of the log"};
     case RadioBandMode::Refusal::notAMode:
-        return {"RIG " + reading.mode + ": not a mode of the log", refusedFg, plainBg};
+        return {"RIG " + reading.mode + ": not a mode of the log"};
     case RadioBandMode::Refusal::none: break;
     }
-    return {frequency + " " + reading.mode, followingFg, plainBg};
+    return {frequency + " " + reading.mode};
 }
 
 void showRadioNotOpened(System& sys, const std::string& reason) {
-    setStatus(sys, StatusSlot::radio, {"RIG NOT OPENED: " + reason, troubleFg, troubleBg});
+    setStatus(sys, StatusSlot::radio, {"RIG NOT OPENED: " + reason});
 }
 
 void followRadio(System& sys, Radio& radio) {

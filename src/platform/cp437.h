@@ -112,5 +112,9 @@ constexpr std::string_view operator""_cp() {
 // CP437 bytes as UTF-8 glyphs, as the screen shows them: every byte below 0x20 is a
 // glyph here, and byte 0 a blank.
 std::string cp437ToUtf8(std::string_view cp437);
+// Text from outside (a path given on the command line) as CP437 bytes for the screen:
+// a character that CP437 lacks, a control character and a byte that is not UTF-8 each
+// become "?", so that no such text can drive the terminal.
+std::string utf8ToCp437(std::string_view utf8);
 
 }  // namespace qx0z

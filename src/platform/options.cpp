@@ -1,8 +1,12 @@
 // Reading the command line.
 #include "platform/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
+
+#include "platform/tls/certificates.h"
 
 namespace qx0z {
 
@@ -11,6 +15,8 @@ namespace {
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 constexpr std::size_t stationNameMax = 5;
+// What stands for a secret in a URL shown: the same whatever the secret's length.
+constexpr std::string_view secretMark = "***";
 
 // A server's URL: nats:// or tls:// and something after it. Refusals never repeat the
 // URL, which may carry a token or a password.
@@ -48,6 +54,27 @@ std::string stationName(const std::string& text) {
     return name;
 }
 
+// "[ADDRESS:]PORT", the address an IPv4 one, a name, or an IPv6 one in brackets.
+std::optional<BoardOption> boardOption(const std::string& text) {
+    BoardOption board;
+    std::string port = text;
+    std::size_t colon = text.rfind(':');
+    if (colon != std::string::npos) {
+        std::string address = text.substr(0, colon);
+        port = text.substr(colon + 1);
+        if (address.size() > 2 && address.front() == '[' && address.back() == ']')
+            address = address.substr(1, address.size() - 2);
+        if (address.empty()) return std::nullopt;
+        for (char c : address)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != ':') return std::nullopt;
+        board.address = address;
+    }
+    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), board.port);
+    if (port.empty() || ec != std::errc() || end != port.data() + port.size() || board.port < 0 || board.port > 65535)
+        return std::nullopt;
+    return board;
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -66,7 +93,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             }
         } else if (startsWith(arg, "--printer=")) {
             o.printer = arg.substr(10);
-            if (o.printer.empty()) parsed.error = "--printer needs a file, a device, lp or lp:QUEUE";
+            if (o.printer.empty() || o.printer == "text:")
+                parsed.error = "--printer needs a file, a device, text:FILE, lp or lp:QUEUE";
         } else if (startsWith(arg, "--text-storage=")) {
             std::string value = arg.substr(15);
             std::uint32_t bytes = 0;
@@ -94,6 +122,35 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (startsWith(arg, "--club-log=")) {
             o.clubLog = arg.substr(11);
             if (o.clubLog.empty()) parsed.error = "--club-log needs a file";
+        } else if (startsWith(arg, "--board=")) {
+            o.board = boardOption(arg.substr(8));
+            if (!o.board) parsed.error = "--board takes [ADDRESS:]PORT, such as 8080 or 0.0.0.0:8080";
+        } else if (startsWith(arg, "--club-credentials=")) {
+            o.clubCredentials = arg.substr(19);
+            if (o.clubCredentials.empty()) parsed.error = "--club-credentials needs a file";
+        } else if (arg == "--club-stream") {
+            o.clubStream = true;
+        } else if (startsWith(arg, "--club-server=")) {
+            o.clubServer = arg.substr(14);
+            if (o.clubServer.empty()) parsed.error = "--club-server needs a folder";
+        } else if (startsWith(arg, "--station-names=")) {
+            o.stationNames.clear();
+            for (const std::string& part : splitCommas(arg.substr(16))) {
+                std::string name = stationName(part);
+                if (name.empty()) {
+                    parsed.error = "--station-names takes names of 1 to 5 letters or digits, separated by commas";
+                } else if (std::find(o.stationNames.begin(), o.stationNames.end(), name) != o.stationNames.end()) {
+                    parsed.error = "--station-names names " + name + " twice";
+                }
+                o.stationNames.push_back(name);
+            }
+        } else if (arg == "--tls") {
+            o.tls = true;
+        } else if (startsWith(arg, "--server-names=")) {
+            o.serverNames = splitCommas(arg.substr(15));
+            for (const std::string& name : o.serverNames)
+                if (!isHostName(name) && !isIpAddress(name))
+                    parsed.error = "--server-names takes host names and IP addresses, separated by commas";
         } else if (arg == "--force") {
             o.force = true;
         } else if (arg == "--takeover") {
@@ -136,17 +193,44 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (!parsed.error.empty()) return parsed;
     }
-    if (!o.clubUrls.empty() && o.station.empty()) parsed.error = "--club needs --station=NAME";
+    if (o.board && o.clubUrls.empty()) parsed.error = "--board goes with --club";
+    if (o.board && (!o.station.empty() || !o.clubLog.empty() || o.clubStream || o.takeover || o.rig ||
+                    !o.logFile.empty() || !o.summaryFile.empty() || !o.checkFile.empty()))
+        parsed.error =
+            "--board goes without --station, --club-log, --club-stream, --takeover, --rig, --summary, --check and a "
+            "LOGFILE";
+    if (!parsed.error.empty()) return parsed;
+    if (!o.clubUrls.empty() && o.station.empty() && !o.clubStream && !o.board)
+        parsed.error = "--club needs --station=NAME";
     if (o.clubUrls.empty() && !o.station.empty()) parsed.error = "--station goes with --club";
     if (o.clubUrls.empty() && !o.clubLog.empty()) parsed.error = "--club-log goes with --club";
     if (o.clubUrls.empty() && o.takeover) parsed.error = "--takeover goes with --club";
-    if (o.clubLog.empty() && o.cabrilloFile.empty() && o.force)
-        parsed.error = "--force goes with --club-log or --cabrillo";
+    if (o.clubUrls.empty() && !o.clubCredentials.empty()) parsed.error = "--club-credentials goes with --club";
+    if (o.clubUrls.empty() && o.clubStream) parsed.error = "--club-stream goes with --club";
+    if (o.clubStream && (!o.station.empty() || !o.clubLog.empty() || o.takeover))
+        parsed.error = "--club-stream goes without --station, --club-log and --takeover";
+    if (!o.clubCredentials.empty())
+        for (const std::string& url : o.clubUrls)
+            if (url.find('@') != std::string::npos)
+                parsed.error = "--club-credentials goes with URLs that hold no token or password";
+    if (o.clubLog.empty() && o.clubServer.empty() && o.cabrilloFile.empty() && o.force)
+        parsed.error = "--force goes with --club-log, --club-server or --cabrillo";
+    if (o.clubServer.empty() && (!o.stationNames.empty() || o.tls || !o.serverNames.empty()))
+        parsed.error = "--station-names, --tls and --server-names go with --club-server";
+    if (!o.clubServer.empty()) {
+        if (o.stationNames.empty()) parsed.error = "--club-server needs --station-names=NAME,NAME,...";
+        if (o.tls && o.serverNames.empty())
+            parsed.error = "--tls needs --server-names: the names and addresses the stations reach the server by";
+        if (!o.clubUrls.empty() || !o.logFile.empty() || !o.summaryFile.empty() || !o.checkFile.empty() || o.rig)
+            parsed.error = "--club-server goes without --club, --summary, --check, --rig and a LOGFILE";
+    }
+    if ((!o.clubLog.empty() || o.clubStream) &&
+        (!o.summaryFile.empty() || !o.checkFile.empty() || !o.logFile.empty() || o.takeover))
+        parsed.error = "--club-log and --club-stream go without --summary, --check, --takeover and a LOGFILE";
     if (!o.cabrilloFile.empty() && o.logFile.empty()) parsed.error = "--cabrillo needs the LOGFILE it is written from";
-    if (!o.cabrilloFile.empty() && (!o.clubUrls.empty() || !o.summaryFile.empty() || !o.checkFile.empty()))
-        parsed.error = "--cabrillo goes with a LOGFILE alone, not with --club, --summary or --check";
-    if (!o.clubLog.empty() && (!o.summaryFile.empty() || !o.checkFile.empty() || !o.logFile.empty() || o.takeover))
-        parsed.error = "--club-log goes without --summary, --check, --takeover and a LOGFILE";
+    if (!o.cabrilloFile.empty() &&
+        (!o.clubUrls.empty() || !o.summaryFile.empty() || !o.checkFile.empty() || !o.clubServer.empty()))
+        parsed.error = "--cabrillo goes with a LOGFILE alone, not with --club, --club-server, --summary or --check";
     if (!o.summaryFile.empty() && !o.checkFile.empty()) {
         parsed.error = "--summary and --check go one at a time";
     } else if (formatGiven && o.summaryFile.empty()) {
@@ -158,24 +242,71 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string hideCredentials(std::string_view arg) {
-    std::string out(arg);
-    if (!startsWith(out, "--club=")) return out;
+    std::string in(arg);
+    if (!startsWith(in, "--club=")) return in;
+    std::string out = in.substr(0, 7);
     std::size_t pos = 7;
-    while (pos < out.size()) {
-        std::size_t end = out.find(',', pos);
-        if (end == std::string::npos) end = out.size();
-        std::size_t scheme = out.find("://", pos);
-        if (scheme != std::string::npos && scheme < end) {
+    for (;;) {
+        std::size_t end = in.find(',', pos);
+        if (end == std::string::npos) end = in.size();
+        std::string url = in.substr(pos, end - pos);
+        std::size_t scheme = url.find("://");
+        if (scheme != std::string::npos) {
             std::size_t start = scheme + 3;
-            std::size_t hostEnd = out.find('/', start);
-            if (hostEnd == std::string::npos || hostEnd > end) hostEnd = end;
-            std::size_t at = out.rfind('@', hostEnd == 0 ? 0 : hostEnd - 1);
-            if (at != std::string::npos && at >= start && at < hostEnd)
-                for (std::size_t i = start; i < at; ++i) out[i] = '*';
+            std::size_t hostEnd = std::min(url.find('/', start), url.size());
+            std::size_t at = url.rfind('@', hostEnd == 0 ? 0 : hostEnd - 1);
+            if (at != std::string::npos && at >= start && at < hostEnd) url.replace(start, at - start, secretMark);
         }
+        out += url;
+        if (end == in.size()) return out;
+        out += ',';
         pos = end + 1;
     }
-    return out;
+}
+
+void hideCredentialsInPlace(int argc, char** argv) {
+    if (argc < 2) return;
+    std::vector<std::string> shown;
+    bool changed = false;
+    for (int i = 1; i < argc; ++i) {
+        shown.push_back(hideCredentials(argv[i]));
+        changed = changed || shown.back() != argv[i];
+    }
+    if (!changed) return;
+    // The arguments lie one after the other, each ended by its NUL, as the kernel laid
+    // them out; the process list shows that area. Laid out anew from the first
+    // argument, they may take less room than before, and the rest becomes NULs, so that
+    // no gap is left where a secret's length could be read.
+    char* area = argv[1];
+    char* last = argv[argc - 1];
+    bool laidInOrder = true;
+    for (int i = 2; i < argc; ++i) laidInOrder = laidInOrder && argv[i] == argv[i - 1] + std::strlen(argv[i - 1]) + 1;
+    if (!laidInOrder) {
+        // Each in its own place then: never past its end.
+        for (int i = 1; i < argc; ++i) {
+            std::size_t room = std::strlen(argv[i]);
+            std::string& text = shown[static_cast<std::size_t>(i - 1)];
+            std::memset(argv[i], 0, room);
+            std::memcpy(argv[i], text.data(), std::min(room, text.size()));
+        }
+        return;
+    }
+    std::size_t room = static_cast<std::size_t>(last - area) + std::strlen(last) + 1;
+    std::string packed;
+    for (const std::string& text : shown) packed += text + '\0';
+    // Marks longer than the secrets they stand for (of one or two characters) may not
+    // fit: the end is cut, which the process list alone would miss.
+    if (packed.size() > room) {
+        packed.resize(room);
+        packed.back() = '\0';
+    }
+    std::memset(area, 0, room);
+    std::memcpy(area, packed.data(), packed.size());
+    std::size_t at = 0;
+    for (int i = 1; i < argc; ++i) {
+        argv[i] = area + std::min(at, room - 1);
+        at += shown[static_cast<std::size_t>(i - 1)].size() + 1;
+    }
 }
 
 std::string helpText() {
@@ -183,6 +314,10 @@ std::string helpText() {
            "  or:  qx0z --summary=FILE [--format=json]\n"
            "  or:  qx0z --check=FILE\n"
            "  or:  qx0z --club=URL --station=NAME --club-log=FILE [--force]\n"
+           "  or:  qx0z --club=URL --club-credentials=FILE --club-stream\n"
+           "  or:  qx0z --club-server=FOLDER --station-names=NAME,...\n"
+           "            [--server-names=HOST,...] [--tls] [--force]\n"
+           "  or:  qx0z --club=URL [--club-credentials=FILE] --board=[ADDRESS:]PORT\n"
            "  or:  qx0z --cabrillo=FILE [--force] LOGFILE\n"
            "A Field Day contest logger for a 40 x 25 terminal.\n"
            "\n"
@@ -191,6 +326,7 @@ std::string helpText() {
            "  --audio=none           no sound\n"
            "  --audio=wav:FILE       write the sound into a WAV file instead of playing it\n"
            "  --printer=FILE         append the printed log, raw, to FILE or a device\n"
+           "  --printer=text:FILE    append the printed log to FILE as UTF-8 text\n"
            "  --printer=lp[:QUEUE]   hand the printed log to the print spooler\n"
            "  --text-storage=BYTES   size of the log's text storage (default 401540)\n"
            "  --drive=X:FOLDER       let drive X: in file names stand for FOLDER\n"
@@ -199,7 +335,25 @@ std::string helpText() {
            "  --takeover             go on as NAME although another laptop used it lately\n"
            "  --club-log=FILE        write the club's log, every station's QSOs without\n"
            "                         the dupes, as a log file and exit\n"
-           "  --force                let --club-log or --cabrillo replace FILE\n"
+           "  --club-credentials=FILE\n"
+           "                         meet the club's servers with the credentials file\n"
+           "                         that --club-server wrote for this station\n"
+           "  --club-stream          with the organiser's credentials: make the club's\n"
+           "                         stream if it is missing; say how it stands and exit\n"
+           "  --force                let --club-log or --cabrillo replace FILE,\n"
+           "                         --club-server its files\n"
+           "  --board=[ADDRESS:]PORT serve the club's board, a live web page of the whole\n"
+           "                         club, on PORT (ADDRESS 127.0.0.1 unless given; 0.0.0.0\n"
+           "                         for the site's network); no screen, nothing logged\n"
+           "  --club-server=FOLDER   write the configuration of the club's NATS server\n"
+           "                         and a credentials file per station into FOLDER\n"
+           "  --station-names=NAME,...\n"
+           "                         with --club-server: the club's stations\n"
+           "  --tls                  with --club-server: TLS, with the club's own\n"
+           "                         certificate authority\n"
+           "  --server-names=HOST,...\n"
+           "                         with --club-server: the names and addresses the\n"
+           "                         stations reach the server by\n"
            "  --summary=FILE         print the entry summary of the log file FILE and exit\n"
            "  --format=json          with --summary: print it as one JSON object\n"
            "  --check=FILE           report what is wrong in the log file FILE and exit:\n"

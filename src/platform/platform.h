@@ -20,8 +20,7 @@ namespace qx0z {
 class Display {
 public:
     virtual ~Display() = default;
-    // `status` is drawn on row 25 in place of the screen's own row 25, which the screens
-    // leave blank.
+    // `status` is drawn on row 25 over the screen's own row 25, as statusLineCell says.
     virtual void present(const TextScreen& screen, const StatusRow& status) = 0;
 };
 
@@ -98,6 +97,16 @@ public:
     virtual Listing list(std::string_view pattern) = 0;
 };
 
+// Where a printer put its last document, for telling the operator.
+struct PrintDestination {
+    enum class Kind { unknown, queue, device, file };
+    Kind kind = Kind::unknown;
+    // The queue's name ("" for the spooler's default one), or the path of the device or
+    // the file as it was given.
+    std::string name;
+    friend bool operator==(const PrintDestination&, const PrintDestination&) = default;
+};
+
 // The line printer: CP437 bytes of one document. Failures throw PlatformError; a
 // printer that fails has given up the document itself, and a document left open is
 // dropped by the next beginDocument.
@@ -109,6 +118,8 @@ public:
     // Ends the document, whether it was printed to its end or aborted: what was written
     // is what the paper gets.
     virtual void endDocument() = 0;
+    // Where the last document went; unknown before the first one.
+    virtual PrintDestination destination() const { return {}; }
 };
 
 class Platform;
@@ -173,6 +184,7 @@ public:
     void beginDocument() override { presented().beginDocument(); }
     void write(std::string_view cp437) override { presented().write(cp437); }
     void endDocument() override { presented().endDocument(); }
+    PrintDestination destination() const override { return device_.destination(); }
 };
 
 // The set of devices, plus the screen grid they share. Built by main() or a test.

@@ -85,4 +85,15 @@ std::string TextScreen::text(int row, int col, int len) const {
     return out;
 }
 
+Cell statusLineCell(const TextScreen& screen, const StatusRow& status, int col) {
+    const Cell& own = screen.cell(screenRows, col);
+    const StatusCell& set = status[static_cast<std::size_t>(col - 1)];
+    switch (set.look) {
+    case StatusCell::Look::empty: return own;
+    case StatusCell::Look::screenColours: return Cell{set.ch, own.fg, own.bg, false};
+    case StatusCell::Look::own: break;
+    }
+    return Cell{set.ch, set.fg, set.bg, false};
+}
+
 }  // namespace qx0z

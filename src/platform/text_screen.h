@@ -21,9 +21,23 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// One cell of the status line. Where the line has nothing (`empty`) row 25 shows the
+// screen's own cell, so that a screen with a coloured backdrop keeps it to the last row;
+// a character of a status in `screenColours` takes the colours of the screen's cell under
+// it, read when the row is drawn, so that the status follows the operator from screen
+// to screen; `own` keeps the colours it was set in.
+struct StatusCell {
+    enum class Look : std::uint8_t { empty, screenColours, own };
+    unsigned char ch = ' ';
+    Look look = Look::empty;
+    std::uint8_t fg = 7;  // with `own` only
+    std::uint8_t bg = 0;
+    friend bool operator==(const StatusCell&, const StatusCell&) = default;
+};
+
 // Row 25 of the terminal as the program's status line. It is kept apart from the screens'
 // grid so that no screen can overwrite it; a 24-row terminal simply does not show it.
-using StatusRow = std::array<Cell, screenColumns>;
+using StatusRow = std::array<StatusCell, screenColumns>;
 
 class TextScreen {
 public:
@@ -77,5 +91,8 @@ private:
     int top_ = 1, bottom_ = screenRows;
     std::uint64_t generation_ = 1;
 };
+
+// What row 25 shows at column `col` (1-based): the status line's cell over the screen's.
+Cell statusLineCell(const TextScreen& screen, const StatusRow& status, int col);
 
 }  // namespace qx0z

@@ -9,6 +9,7 @@
 #include "ui/error_reports.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/status_line.h"
 #include "ui/tunes.h"
 
 namespace qx0z {
@@ -16,6 +17,8 @@ namespace qx0z {
 namespace {
 
 constexpr ArrowMenu menu{.firstRow = 13, .lastRow = 14, .col = 14};
+// How long the status line names where the printout went.
+constexpr double printedToSeconds = 5.0;
 constexpr double sortPauseSeconds = 1.0;
 // Below this many records the sort screen stays up for the pause.
 constexpr std::size_t pauseBelowRecords = 16;
@@ -102,6 +105,25 @@ void pauseUntilKey(System& sys, double seconds) {
     }
 }
 
+// "PRINTED TO FILE day1.txt": where the printer put the document, for the status line.
+// A name too long for the line keeps its end, which tells the file.
+std::string printedToText(const PrintDestination& where) {
+    std::string text;
+    switch (where.kind) {
+    case PrintDestination::Kind::unknown: return "";
+    case PrintDestination::Kind::queue:
+        if (where.name.empty()) return "PRINTED TO THE DEFAULT PRINT QUEUE";
+        text = "PRINTED TO QUEUE ";
+        break;
+    case PrintDestination::Kind::device: text = "PRINTED TO DEVICE "; break;
+    case PrintDestination::Kind::file: text = "PRINTED TO FILE "; break;
+    }
+    std::string name = utf8ToCp437(where.name);
+    std::size_t room = screenColumns - text.size();
+    if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
+    return text + name;
+}
+
 // The menu: true for item 1 (sort and print), false for leaving.
 bool chooseFromMenu(System& sys, bool needsSort) {
     drawMenuScreen(sys, needsSort);
@@ -160,7 +182,9 @@ void printLogScreen(System& sys, bool& needsSort) {
             if (sortPrintCopy(sys, needsSort) == SortOutcome::aborted) continue;
         }
         drawPrintingScreen(sys);
-        printLogDocument(sys);
+        if (printLogDocument(sys) != PrintOutcome::completed) continue;
+        std::string printedTo = printedToText(sys.platform.printer.destination());
+        if (!printedTo.empty()) setStatusFor(sys, StatusSlot::printer, {printedTo}, printedToSeconds);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "ui/keys.h"
+#include "ui/status_line.h"
 
 namespace qx0z {
 
@@ -117,8 +118,12 @@ void flushKeys(System& sys) {
 // next key, and what the last key changed (a QSO to share) must reach the devices now.
 void idle(System& sys, double seconds) {
     for (auto& handler : sys.onWake) handler(sys);
+    // A state on the status line that is over changes the screen too.
+    double statusLeft = statusSecondsLeft(sys);
+    if (statusLeft >= 0 && (seconds < 0 || statusLeft < seconds)) seconds = statusLeft;
     sys.platform.idle(seconds);
     for (auto& handler : sys.onWake) handler(sys);
+    expireStatuses(sys);
 }
 
 std::string nextKey(System& sys) {

@@ -50,7 +50,8 @@ void flushKeys(System& sys);
 // Between empty polls: runs the onWake handlers, lets the display catch up, then sleeps
 // until a key arrives, a device wakes the program, or `seconds` have passed on the
 // program's clock: the moment the loop's screen must next change (without `seconds`,
-// until a key or a wake); then runs the handlers again.
+// until a key or a wake), or a state on the status line is over; then runs the handlers
+// again and takes away the states that are over.
 void idle(System& sys, double seconds = -1);
 // The seconds from the clock reading `now` to its next whole multiple of `period` (the
 // next second, the next minute), when a clock on the screen changes.

@@ -52,6 +52,7 @@ struct System {
 
     // The states on the status line (row 25), by slot; see ui/status_line.h.
     std::array<StatusState, statusSlotCount> statusStates;
+    std::array<StatusTimer, statusSlotCount> statusTimers;
     // Run on the program's thread after every wait of a key loop: the devices with threads
     // of their own (club, radio) hand their news over here, and wake the wait with
     // Keyboard::wake() when they have some. Empty without those options.

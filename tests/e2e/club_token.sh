@@ -2,7 +2,7 @@
 # A server that asks for a token: the station with the token in its URL is let in; the one
 # without is refused, logs alone and says why on its status line. Likewise a server that
 # asks for a user and password, and a station with the wrong password. None ever shows
-# the secret.
+# the secret, on the screen or in the process list.
 set -euo pipefail
 source "$(dirname "$0")/lib/club.bash"
 club_init "${1:?usage: club_token.sh QX0Z_BINARY}"
@@ -33,5 +33,11 @@ for name in A C D E; do
     e2e_dump "$name"
     e2e_fail "$name: a secret is on the screen"
   fi
+done
+# Nor in the process list: the same mark for every secret, whatever its length.
+for name in A D E; do
+  shown=$(tr '\0' ' ' <"/proc/$(e2e_pid "$name")/cmdline")
+  [[ $shown == *"--club=nats://***@127.0.0.1:"* && $shown != *"$token"* && $shown != *"$password"* ]] ||
+    e2e_fail "$name: the process list shows $shown"
 done
 echo "PASS"

@@ -61,7 +61,8 @@ e2e_run intruder 200 10 tmux-256color "$binary" --audio=none
 [ "$(e2e_status intruder)" = 1 ] || e2e_fail "the second copy ended with $(e2e_status intruder)"
 lines=$(e2e_screen intruder | grep -c . || true)
 [ "$lines" = 1 ] || { e2e_dump intruder; e2e_fail "the second copy printed $lines lines"; }
-e2e_screen intruder | grep -qF "qx0z: another qx0z is already running in" || e2e_fail "no word of the other copy"
+e2e_screen intruder | grep -qE "^qx0z: not started: another qx0z is already running in .*; leave that one with EXIT TO DOS, or start this one in another folder$" ||
+  { e2e_dump intruder; e2e_fail "no word of the other copy"; }
 [ "$(md5sum <.qx0z-journal)" = "$before" ] || e2e_fail "the second copy changed the journal"
 
 e2e_press_until second x "MAIN MENU"

@@ -2,8 +2,9 @@
 # A log file named on the command line, with the real binary: --summary prints the figures
 # the LOG screen shows for it (and JSON that python3 reads), --check reports a dupe and a
 # refused call with their QSO numbers and status 1 (nothing and 0 for a clean log, 2 for a
-# missing one); "qx0z FD" in a 40 x 25 tmux pane goes from the opening screen to the main
-# menu with FD.FDD loaded, and "qx0z NOSUCH" shows FILE NOT FOUND on LOAD FILE.
+# missing one); "qx0z FD" in a 40 x 25 tmux pane goes from the opening screen to FILE
+# LOADED and the main menu with FD.FDD loaded, and "qx0z NOSUCH" shows FILE NOT FOUND on
+# LOAD FILE.
 set -euo pipefail
 binary=${1:?usage: log_on_command_line.sh QX0Z_BINARY}
 source "$(dirname "$0")/lib/tmux.bash"
@@ -58,12 +59,15 @@ report=$("$binary" --check="$logs/FD.FDD") || status=$?
 [ "$status" = 0 ] && [ -z "$report" ] || e2e_fail "--check of FD.FDD: status $status, printed: $report"
 status=0
 report=$("$binary" --check="$logs/NOSUCH.FDD" 2>&1) || status=$?
-[ "$status" = 2 ] && [ "$report" = "qx0z: $logs/NOSUCH.FDD: FILE NOT FOUND" ] ||
+[ "$status" = 2 ] && [ "$report" = "qx0z: $logs/NOSUCH.FDD: FILE NOT FOUND (no such file or folder)" ] ||
   e2e_fail "--check of a missing file: status $status, printed: $report"
 
 # qx0z FD: the opening screen, then the main menu with the log loaded.
 e2e_run fd 40 25 tmux-256color "$binary" --audio=none "--drive=C:$logs" FD
 e2e_wait_for fd "Strike ANY key"
+e2e_keys fd x
+e2e_wait_for fd "FILE  LOADED"
+e2e_expect_at fd 11 3 "║ FILENAME: FD                     ║"
 e2e_keys fd x
 e2e_wait_for fd "MAIN MENU"
 e2e_expect_at fd 5 1 "      N0CALL 2026 \"FIELD DAY LOG\""

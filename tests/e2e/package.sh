@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package from the build into a temporary folder: it holds the
-# machine-readable copyright file naming the licence, and the program stripped.
+# machine-readable copyright file naming the licence, the program stripped, the manual
+# page and the changelog compressed, and Lintian finds no error in it.
 set -euo pipefail
 binary=$1
 build=$(cd "$(dirname "$binary")" && pwd)
@@ -20,4 +21,10 @@ case $kind in
 *) echo "the packaged program is not stripped: $kind"; exit 1 ;;
 esac
 "$work/root/usr/bin/qx0z" --version | grep -q '^qx0z [0-9]'
+zcat "$work/root/usr/share/man/man1/qx0z.1.gz" | cmp -s - "$(dirname "$0")/../../docs/qx0z.1" ||
+  { echo "the packaged manual page is not docs/qx0z.1"; exit 1; }
+zcat "$work/root/usr/share/doc/qx0z/changelog.gz" | head -1 | grep -q "^qx0z ($("$binary" --version | cut -d' ' -f2)) " ||
+  { echo "the changelog's newest entry is not this version"; exit 1; }
+command -v lintian >/dev/null 2>&1 || { echo "lintian is not installed (scripts/bootstrap.sh installs it)"; exit 1; }
+report=$(lintian --fail-on error "$deb" 2>&1) || { echo "lintian: $report"; exit 1; }
 echo "package: ok"

@@ -225,14 +225,14 @@ for size in "40 25" "64 31" "41 26"; do
   expect_cursor s "$cols" "$rows" 15 12
 done
 resize s 30 20
-too_small s 30 20 "Please enlarge the terminal to" "40 x 25"
+too_small s 30 20 "Please enlarge the terminal to" "40 x 24"
 resize s 12 8
-too_small s 12 8 "Please" "enlarge the" "terminal to" "40 x 25"
+too_small s 12 8 "Please" "enlarge the" "terminal to" "40 x 24"
 resize s 80 24
 expect_screen s 80 24 log_screen
 expect_cursor s 80 24 15 12
 resize s 80 23
-too_small s 80 23 "Please enlarge the terminal to 40 x 25"
+too_small s 80 23 "Please enlarge the terminal to 40 x 24"
 resize s 52 29
 expect_screen s 52 29 log_screen
 expect_cursor s 52 29 15 12
@@ -256,7 +256,7 @@ for size in "40 25" "70 33" "30 20" "80 24" "44 25" "shake"; do
     resize s "$cols" "$rows"
   fi
   if ((cols < 40)); then
-    too_small s "$cols" "$rows" "Please enlarge the terminal to" "40 x 25"
+    too_small s "$cols" "$rows" "Please enlarge the terminal to" "40 x 24"
     continue
   fi
   expect_screen s "$cols" "$rows" band_mode_screen

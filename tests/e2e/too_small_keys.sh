@@ -28,7 +28,7 @@ e2e_wait_for s "→ 3 LOG"
 menu=$(e2e_screen s)
 
 resize 80 20
-e2e_wait_for s "Please enlarge the terminal to 40 x 25"
+e2e_wait_for s "Please enlarge the terminal to 40 x 24"
 type_blind 7 Enter 1 KPEnter F10 x
 type_blind Escape
 resize 80 25
@@ -42,7 +42,7 @@ e2e_keys s w1aw
 e2e_wait_for s "CALL│W1AW"
 
 resize 80 20
-e2e_wait_for s "Please enlarge the terminal to 40 x 25"
+e2e_wait_for s "Please enlarge the terminal to 40 x 24"
 type_blind Space Enter k F1 F3
 type_blind Escape
 resize 80 25

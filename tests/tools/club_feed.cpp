@@ -4,7 +4,8 @@
 // stored them all:
 //   PAR STATION OWNCALL                    the station's parameters, with that own call
 //   LOG STATION SERIAL CODE CALL HHMM      a QSO
-// Usage: qx0z_club_feed URL
+// With a credentials file of --club-server's it meets the servers as that station.
+// Usage: qx0z_club_feed URL [CREDENTIALS]
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -13,7 +14,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/club_credentials.h"
 #include "log/club_message.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/nats/nats_stream.h"
 
 namespace qx0z {
@@ -21,18 +24,27 @@ namespace {
 
 constexpr auto storeLimit = std::chrono::seconds(60);
 
-int run(const std::string& url) {
+int run(const std::string& url, const std::string& credentials) {
+    NatsStreamSettings settings{{url}, "qx0z club feed", std::string(clubStreamName), std::string(clubSubjects)};
+    if (!credentials.empty()) {
+        ParsedCredentials parsed = parseCredentials(readPlainFile(credentials, 1 << 16));
+        if (!parsed.credentials) {
+            std::fprintf(stderr, "club-feed: %s: %s\n", credentials.c_str(), parsed.error.c_str());
+            return 2;
+        }
+        settings.credentials = natsCredentials(*parsed.credentials);
+        settings.createsStream = false;
+    }
     std::mutex mutex;
     std::condition_variable woken;
     bool news = false;
     int sent = 0, stored = 0;
     {
-        NatsStream stream(
-            NatsStreamSettings{{url}, "qx0z club feed", std::string(clubStreamName), std::string(clubSubjects)}, [&] {
-                std::lock_guard lock(mutex);
-                news = true;
-                woken.notify_all();
-            });
+        NatsStream stream(std::move(settings), [&] {
+            std::lock_guard lock(mutex);
+            news = true;
+            woken.notify_all();
+        });
         std::string line;
         while (std::getline(std::cin, line)) {
             std::istringstream words(line);
@@ -78,9 +90,9 @@ int run(const std::string& url) {
 }  // namespace qx0z
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: qx0z_club_feed URL < MESSAGES\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: qx0z_club_feed URL [CREDENTIALS] < MESSAGES\n");
         return 2;
     }
-    return qx0z::run(argv[1]);
+    return qx0z::run(argv[1], argc == 3 ? argv[2] : "");
 }

@@ -160,9 +160,12 @@ public:
         bytes.append(cp437);
     }
     void endDocument() override { ++endedDocuments; }
+    PrintDestination destination() const override { return shownDestination; }
     // Runs at the start of each document, on the program's thread: a test looks at the
     // screen that printing shows.
     std::function<void()> onBeginDocument;
+    // Where the printer says its documents go.
+    PrintDestination shownDestination;
     std::string bytes;
     int documents = 0;
     int endedDocuments = 0;

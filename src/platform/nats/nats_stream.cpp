@@ -27,9 +27,6 @@ constexpr int stalledChecksBeforeResubscribe = 3;
 // cluster dies, the one the client moved to can stay unable to answer for the stream.
 constexpr int failedChecksBeforeResubscribe = 5;
 constexpr int failedChecksBeforeReconnect = 10;
-// The stream remembers message ids this long: a message sent again within it is stored
-// once. A whole Field Day, with the time before and after it.
-constexpr std::int64_t duplicateWindowNs = 48LL * 3600 * 1000 * 1000 * 1000;
 constexpr int maxReplicas = 3;
 constexpr int closeWaitMs = 2000;
 
@@ -39,39 +36,6 @@ StreamProblem problemOf(natsStatus s) {
     case NATS_SSL_ERROR: return StreamProblem::tlsFailed;
     default: return StreamProblem::noServer;
     }
-}
-
-constexpr const char* systemTrustedCertificates = "/etc/ssl/certs/ca-certificates.crt";
-
-bool wantsTls(const std::vector<std::string>& urls) {
-    for (const std::string& url : urls)
-        if (url.rfind("tls://", 0) == 0) return true;
-    return false;
-}
-
-// The host of "scheme://[secret@]host[:port]".
-std::string hostOf(const std::string& url) {
-    std::string rest = url.substr(url.find("://") + 3);
-    if (std::size_t at = rest.rfind('@'); at != std::string::npos) rest = rest.substr(at + 1);
-    if (!rest.empty() && rest[0] == '[') return rest.substr(1, rest.find(']') - 1);
-    return rest.substr(0, rest.find(':'));
-}
-
-// An address rather than a name: a certificate's names never match it.
-bool isAddress(const std::string& host) {
-    return host.find_first_not_of("0123456789.") == std::string::npos || host.find(':') != std::string::npos;
-}
-
-// TLS checks the server's certificate against the machine's trusted ones, and its name
-// against the host of the URL when every URL names the same host by name (the library
-// checks one name for all servers, and names only).
-void secure(natsOptions* options, const std::vector<std::string>& urls) {
-    natsOptions_SetSecure(options, true);
-    natsOptions_LoadCATrustedCertificates(options, systemTrustedCertificates);
-    std::string host = hostOf(urls.front());
-    for (const std::string& url : urls)
-        if (hostOf(url) != host) return;
-    if (!isAddress(host)) natsOptions_SetExpectedHostname(options, host.c_str());
 }
 
 }  // namespace
@@ -173,10 +137,11 @@ void NatsStream::run() {
 bool NatsStream::connect() {
     natsOptions* options = nullptr;
     if (natsOptions_Create(&options) != NATS_OK) return false;
-    std::vector<const char*> urls;
-    for (const std::string& url : settings_.urls) urls.push_back(url.c_str());
-    natsOptions_SetServers(options, urls.data(), static_cast<int>(urls.size()));
-    natsOptions_SetName(options, settings_.clientName.c_str());
+    if (StreamProblem problem = setConnectionOptions(options, settings_); problem != StreamProblem::none) {
+        natsOptions_Destroy(options);
+        postLink(0, problem);
+        return false;
+    }
     natsOptions_SetTimeout(options, connectTimeoutMs);
     natsOptions_SetPingInterval(options, pingIntervalMs);
     natsOptions_SetMaxPingsOut(options, 2);
@@ -185,7 +150,6 @@ bool NatsStream::connect() {
     natsOptions_SetDisconnectedCB(options, onDisconnected, this);
     natsOptions_SetReconnectedCB(options, onReconnected, this);
     natsOptions_SetClosedCB(options, onClosed, this);
-    if (wantsTls(settings_.urls)) secure(options, settings_.urls);
     {
         std::lock_guard lock(mutex_);
         closed_ = false;
@@ -214,23 +178,18 @@ bool NatsStream::setUpStream() {
     jsErrCode error = static_cast<jsErrCode>(0);
     natsStatus s = js_GetStreamInfo(&info, jetStream_, settings_.streamName.c_str(), nullptr, &error);
     if (s == NATS_OK) {
+        tightenStream(jetStream_, *info);
         jsStreamInfo_Destroy(info);
         return true;
     }
-    if (s != NATS_NOT_FOUND && error != JSStreamNotFoundErr) {
+    if ((s != NATS_NOT_FOUND && error != JSStreamNotFoundErr) || !settings_.createsStream) {
         postLink(0, StreamProblem::streamUnavailable);
         return false;
     }
-    const char* subjects[] = {settings_.subjects.c_str()};
     for (int replicas = maxReplicas; replicas >= 1; --replicas) {
         jsStreamConfig config;
-        jsStreamConfig_Init(&config);
-        config.Name = settings_.streamName.c_str();
-        config.Subjects = subjects;
-        config.SubjectsLen = 1;
-        config.Storage = js_FileStorage;
-        config.Replicas = replicas;
-        config.Duplicates = duplicateWindowNs;
+        const char* subject = nullptr;
+        clubStreamConfig(config, settings_, subject, replicas);
         error = static_cast<jsErrCode>(0);
         s = js_AddStream(&info, jetStream_, &config, nullptr, &error);
         if (s == NATS_OK || error == JSStreamNameExistErr) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/nats/nats_settings.h"
 #include "platform/shared_stream.h"
 
 struct __natsConnection;
@@ -21,13 +22,6 @@ struct __natsSubscription;
 struct __natsMsg;
 
 namespace qx0z {
-
-struct NatsStreamSettings {
-    std::vector<std::string> urls;  // nats:// or tls://, with a token or user:password in them
-    std::string clientName;         // how the servers list this connection
-    std::string streamName;
-    std::string subjects;  // the stream's subject filter, such as "club.*"
-};
 
 class NatsStream final : public SharedStream {
 public:

@@ -1,14 +1,18 @@
 // The raw printer: a document's CP437 bytes appended to a file or written to a device,
-// with a time-out for a device that stops taking bytes.
+// with a time-out for a device that stops taking bytes; and the text printer, which
+// appends the same lines to a file as UTF-8 text.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+#include <utility>
 
+#include "platform/cp437.h"
 #include "platform/posix/printers.h"
 
 namespace qx0z {
@@ -69,6 +73,9 @@ void FilePrinter::beginDocument() {
     // write(); waiting is done in poll() with the time-out.
     fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd_ < 0) throw PlatformError(printerCodeOf(errno));
+    struct stat st {};
+    bool regular = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    destination_ = {regular ? PrintDestination::Kind::file : PrintDestination::Kind::device, path_};
 }
 
 void FilePrinter::write(std::string_view cp437) {
@@ -93,5 +100,51 @@ void FilePrinter::write(std::string_view cp437) {
 }
 
 void FilePrinter::endDocument() { close(); }
+
+std::string PrinterTextLines::convert(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size() + cp437.size() / 2);
+    std::size_t glyphs = 0;  // where the run of glyphs not yet converted starts
+    auto convertGlyphs = [&](std::size_t end) { out += cp437ToUtf8(cp437.substr(glyphs, end - glyphs)); };
+    for (std::size_t i = 0; i < cp437.size(); ++i) {
+        char c = cp437[i];
+        if (std::exchange(heldCr_, false)) {
+            out += c == '\n' ? '\n' : '\r';
+            if (c == '\n') {
+                glyphs = i + 1;
+                continue;
+            }
+        }
+        if (c != '\r' && c != '\n' && c != '\f') continue;
+        convertGlyphs(i);
+        glyphs = i + 1;
+        if (c == '\r')
+            heldCr_ = true;
+        else
+            out += c;
+    }
+    convertGlyphs(cp437.size());
+    return out;
+}
+
+std::string PrinterTextLines::finish() { return std::exchange(heldCr_, false) ? "\r" : ""; }
+
+TextFilePrinter::TextFilePrinter(std::string path) : path_(path), file_(std::move(path)) {}
+
+void TextFilePrinter::beginDocument() {
+    text_ = PrinterTextLines{};
+    file_.beginDocument();
+}
+
+void TextFilePrinter::write(std::string_view cp437) {
+    std::string text = text_.convert(cp437);
+    if (!text.empty()) file_.write(text);
+}
+
+void TextFilePrinter::endDocument() {
+    std::string rest = text_.finish();
+    if (!rest.empty()) file_.write(rest);
+    file_.endDocument();
+}
 
 }  // namespace qx0z

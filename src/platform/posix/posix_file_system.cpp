@@ -241,8 +241,10 @@ public:
         return listing;
     }
 
-    // The file `target` in `folder`, both ordinary paths, written as a log file is.
-    void storeAt(const std::string& folder, const std::string& target, std::string_view bytes, bool replace) {
+    // The file `target` in `folder`, both ordinary paths, written as a log file is; one
+    // `ownerOnly` is readable by its owner alone from its first byte, whatever it replaces.
+    void storeAt(const std::string& folder, const std::string& target, std::string_view bytes, bool replace,
+                 bool ownerOnly = false) {
         struct stat old {};
         bool replacing = ::stat(target.c_str(), &old) == 0;
         if (replacing && !replace) fail(fileAlreadyExists);
@@ -256,12 +258,12 @@ public:
         for (int attempt = 0; raw < 0; ++attempt) {
             temporary =
                 folder + "/.qx0z-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_) + ".tmp";
-            raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
             if (raw < 0 && (errno != EEXIST || attempt >= 100)) failErrno();
         }
         Descriptor fd(raw);
         try {
-            if (replacing) (void)::fchmod(fd.get(), old.st_mode & 07777);
+            if (replacing && !ownerOnly) (void)::fchmod(fd.get(), old.st_mode & 07777);
             writeAll(fd.get(), bytes);
             if (::fsync(fd.get()) != 0) failErrno();
             if (fd.close() != 0) failErrno();
@@ -396,11 +398,11 @@ std::unique_ptr<FileSystem> makePosixFileSystem(PosixFileSystemConfig config) {
     return std::make_unique<PosixFileSystem>(std::move(config));
 }
 
-void writeFileAtPath(const std::string& path, std::string_view bytes, bool replace) {
+void writeFileAtPath(const std::string& path, std::string_view bytes, bool replace, bool ownerOnly) {
     if (path.empty() || path.back() == '/') fail(badFileName);
     std::size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    PosixFileSystem(PosixFileSystemConfig{}).storeAt(folder, path, bytes, replace);
+    PosixFileSystem(PosixFileSystemConfig{}).storeAt(folder, path, bytes, replace, ownerOnly);
 }
 
 }  // namespace qx0z

@@ -36,8 +36,9 @@ std::string readPlainFile(const std::string& path, std::size_t maxBytes);
 
 // A file by an ordinary path (not a DOS-style name), written as the log files are: a
 // temporary file beside it, synced, then renamed over the old one, or with `replace`
-// false given the name only when no file has it (error 58 when one does).
-void writeFileAtPath(const std::string& path, std::string_view bytes, bool replace);
+// false given the name only when no file has it (error 58 when one does). A file
+// `ownerOnly` (a secret) is readable by its owner alone.
+void writeFileAtPath(const std::string& path, std::string_view bytes, bool replace, bool ownerOnly = false);
 
 // The PlatformErrorCode for an errno value (the one table of that mapping).
 int platformErrorForErrno(int errnoValue);

@@ -19,12 +19,44 @@ public:
     void beginDocument() override;
     void write(std::string_view cp437) override;
     void endDocument() override;
+    // A regular file is a file; anything else (a printer's device, a FIFO) a device.
+    PrintDestination destination() const override { return destination_; }
 
 private:
     void close();
     std::string path_;
     int writeTimeoutMs_;
     int fd_ = -1;
+    PrintDestination destination_;
+};
+
+// CP437 printer bytes as UTF-8 text with LF line ends, form feeds kept, taken in pieces:
+// a CR LF that falls between two pieces still becomes one LF.
+class PrinterTextLines {
+public:
+    std::string convert(std::string_view cp437);
+    // What a piece that ended in CR held back, at the end of the document.
+    std::string finish();
+
+private:
+    bool heldCr_ = false;
+};
+
+// Appends each document to a file as UTF-8 text with LF line ends and the form feeds
+// kept: the printout as a person reads or mails it on Linux, the same lines as the raw
+// bytes.
+class TextFilePrinter : public Printer {
+public:
+    explicit TextFilePrinter(std::string path);
+    void beginDocument() override;
+    void write(std::string_view cp437) override;
+    void endDocument() override;
+    PrintDestination destination() const override { return {PrintDestination::Kind::file, path_}; }
+
+private:
+    std::string path_;
+    FilePrinter file_;
+    PrinterTextLines text_;
 };
 
 // Collects a document and hands it to `lp` (found on PATH) as one job on its standard
@@ -36,6 +68,7 @@ public:
     void beginDocument() override;
     void write(std::string_view cp437) override;
     void endDocument() override;
+    PrintDestination destination() const override { return {PrintDestination::Kind::queue, queue_}; }
 
 private:
     std::string queue_;
@@ -58,12 +91,14 @@ public:
     void beginDocument() override;
     void write(std::string_view cp437) override;
     void endDocument() override;
+    PrintDestination destination() const override { return last_ ? last_->destination() : PrintDestination{}; }
 
 private:
     int answerMs_;
     FilePrinter file_;
     SpoolPrinter spool_;
     Printer* active_ = nullptr;
+    Printer* last_ = nullptr;  // the one that took the last document
 };
 
 // Whether the spooler names a default destination: LPDEST or PRINTER set, or

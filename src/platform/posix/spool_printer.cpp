@@ -221,6 +221,7 @@ DefaultPrinter::DefaultPrinter(std::string fallbackFile, PrinterTimeouts timeout
 
 void DefaultPrinter::beginDocument() {
     active_ = spoolerHasDefault(answerMs_) ? static_cast<Printer*>(&spool_) : &file_;
+    last_ = active_;
     active_->beginDocument();
 }
 

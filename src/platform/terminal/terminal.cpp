@@ -47,7 +47,7 @@ constexpr int escapeDelayMs = 25;  // Esc alone arrives this late; sequences are
 // empty answers are reused, and a wait for input forgets them, so the key that ends a
 // wait is read at once; a key that comes while the sort runs is seen within this time.
 constexpr long pollReuseNs = 1'000'000;
-const char* const enlargeRequest = "Please enlarge the terminal to 40 x 25";
+const char* const enlargeRequest = "Please enlarge the terminal to 40 x 24";
 
 // ---- What a signal handler may touch -------------------------------------------------
 
@@ -260,22 +260,7 @@ void waitOnTerminal(short events, int ms, int wakeFd = -1) {
     if (wakeFd >= 0) drainEventFd(fds[2]);
 }
 
-// What makes the terminal that TERM names unfit for a screen of cells, asked of terminfo
-// before curses takes the terminal over (and switches it to its full-screen mode): ""
-// when it will do.
-std::string unusableTerminal() {
-    const char* term = std::getenv("TERM");
-    std::string name = term != nullptr ? term : "";
-    if (name.empty()) return "TERM is not set, so the terminal's type is unknown";
-    int result = 0;
-    if (::setupterm(name.c_str(), STDOUT_FILENO, &result) != OK)
-        return "the terminal type \"" + name + "\" is unknown to terminfo";
-    const char* place = ::tigetstr("cup");
-    bool placesCursor = place != nullptr && place != reinterpret_cast<const char*>(-1);
-    ::del_curterm(cur_term);
-    if (!placesCursor) return "the terminal type \"" + name + "\" cannot place the cursor";
-    return "";
-}
+const char* const knownTerminalAdvice = "set TERM to a type that terminfo knows, such as TERM=xterm-256color";
 
 long monotonicNs() {
     timespec ts{};
@@ -396,7 +381,7 @@ private:
         }
         for (int r = 1; r <= shownRows_; ++r) {
             for (int c = 1; c <= screenColumns; ++c) {
-                const Cell& cell = r == screenRows ? status_[c - 1] : shown_.cell(r, c);
+                const Cell cell = r == screenRows ? statusLineCell(shown_, status_, c) : shown_.cell(r, c);
                 Cell& sent = sent_[(r - 1) * screenColumns + (c - 1)];
                 if (valid_ && cell == sent) continue;
                 char32_t glyph = cell.ch == 0 ? U' ' : cp437ToUnicode[cell.ch];
@@ -587,25 +572,43 @@ namespace {
 std::atomic<bool> sessionOpen{false};
 }
 
-TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
+// What makes standard input and output unfit for a screen of cells, asked of terminfo
+// before curses takes the terminal over (and switches it to its full-screen mode).
+std::optional<TerminalRefusal> terminalRefusal() {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
-        throw std::runtime_error("standard input and output must be a terminal");
+        return TerminalRefusal{"standard input and output are not a terminal",
+                               "start it in a terminal window, its input and output not redirected"};
+    const char* term = std::getenv("TERM");
+    std::string name = term != nullptr ? term : "";
+    if (name.empty()) return TerminalRefusal{"TERM is not set, so the terminal's type is unknown", knownTerminalAdvice};
+    int result = 0;
+    if (::setupterm(name.c_str(), STDOUT_FILENO, &result) != OK)
+        return TerminalRefusal{"the terminal type \"" + name + "\" is unknown to terminfo", knownTerminalAdvice};
+    const char* place = ::tigetstr("cup");
+    bool placesCursor = place != nullptr && place != reinterpret_cast<const char*>(-1);
+    ::del_curterm(cur_term);
+    if (!placesCursor)
+        return TerminalRefusal{"the terminal type \"" + name + "\" cannot place the cursor",
+                               "start it in a terminal window such as xterm, with TERM set to its type "
+                               "(TERM=xterm-256color)"};
+    return std::nullopt;
+}
+
+TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {
+    if (std::optional<TerminalRefusal> refusal = terminalRefusal()) throw TerminalRefused(std::move(*refusal));
     bool wasOpen = sessionOpen.exchange(true);
     assert(!wasOpen && "one terminal session at a time");
     (void)wasOpen;
 
     useUtf8Locale();
-    if (std::string problem = unusableTerminal(); !problem.empty()) {
-        sessionOpen = false;
-        throw std::runtime_error(problem);
-    }
     termios original{};
     ::tcgetattr(STDIN_FILENO, &original);
     impl_->screen = ::newterm(nullptr, stdout, stdin);
     if (impl_->screen == nullptr) {
         sessionOpen = false;
         const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot drive a terminal of type \"") + (term ? term : "") + "\"");
+        throw TerminalRefused(
+            {std::string("cannot drive a terminal of type \"") + (term ? term : "") + "\"", knownTerminalAdvice});
     }
     impl_->active = true;
     pendingSignal = 0;

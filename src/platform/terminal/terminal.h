@@ -4,15 +4,35 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "platform/platform.h"
 
 namespace qx0z {
 
+// Why standard input and output cannot show the screen, and what to do instead.
+struct TerminalRefusal {
+    std::string why;      // "the terminal type \"dumb\" cannot place the cursor"
+    std::string instead;  // "start it in a terminal window such as xterm"
+};
+
+// Nothing when standard input and output are a terminal that the screen can be drawn
+// on. Asks terminfo only and changes nothing on the terminal, so that a start can be
+// refused before anything is opened.
+std::optional<TerminalRefusal> terminalRefusal();
+
+class TerminalRefused : public std::runtime_error {
+public:
+    explicit TerminalRefused(TerminalRefusal refusal) : std::runtime_error(refusal.why), refusal(std::move(refusal)) {}
+    TerminalRefusal refusal;
+};
+
 class TerminalSession {
 public:
     // Takes over the terminal; restores it on every way out (destructor, signal, crash).
-    // Throws std::runtime_error when standard input and output are not a usable terminal.
+    // Throws TerminalRefused when standard input and output are not a usable terminal.
     TerminalSession();
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;

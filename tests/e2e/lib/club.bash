@@ -155,13 +155,14 @@ club_delete_newest() {
   club_press_until "$name" F1 "R E A D Y"
 }
 
-# club_wait_club_log URL NAME FILE LINE: --club-log of the club at URL under NAME's header
-# to FILE, again and again until its last line of output is LINE (the stream may still be
-# taking the newest QSOs).
+# club_wait_club_log URL NAME FILE LINE [ARGS...]: --club-log of the club at URL under NAME's
+# header to FILE, with ARGS, again and again until its last line of output is LINE (the
+# stream may still be taking the newest QSOs).
 club_wait_club_log() {
   local url=$1 name=$2 file=$3 line=$4
+  shift 4
   local deadline=$((${EPOCHREALTIME%.*} + 20))
-  until "$CLUB_BINARY" "--club=$url" "--station=$name" "--club-log=$file" --force >"$file.out" 2>&1 &&
+  until "$CLUB_BINARY" "--club=$url" "--station=$name" "--club-log=$file" --force "$@" >"$file.out" 2>&1 &&
     [ "$(tail -n 1 "$file.out")" = "$line" ]; do
     ((${EPOCHREALTIME%.*} < deadline)) || e2e_fail "the club's log: $(cat "$file.out")"
     sleep 0.2

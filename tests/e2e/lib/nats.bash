@@ -39,8 +39,17 @@ nats_start() {
   local name=$1 port=$2
   shift 2
   mkdir -p "$E2E_DIR/nats-$name"
-  nats-server -a 127.0.0.1 -p "$port" -n "$name" -js -sd "$E2E_DIR/nats-$name" "$@" \
-    >>"$E2E_DIR/nats-$name.log" 2>&1 &
+  nats_launch "$name" "$port" -js -sd "$E2E_DIR/nats-$name" "$@"
+}
+
+# nats_start_config NAME PORT CONFIG: a server named NAME on PORT, set up as the configuration
+# file CONFIG says (its store where CONFIG puts it); returns once it answers.
+nats_start_config() { nats_launch "$1" "$2" -c "$3"; }
+
+nats_launch() {
+  local name=$1 port=$2
+  shift 2
+  nats-server -a 127.0.0.1 -p "$port" -n "$name" "$@" >>"$E2E_DIR/nats-$name.log" 2>&1 &
   echo $! >"$E2E_DIR/nats-$name.pid"
   disown  # a server killed on purpose is no news for the test's output
   nats_wait_answer "$port" || { cat "$E2E_DIR/nats-$name.log" >&2; e2e_fail "nats-server $name did not answer on $port"; }
@@ -63,16 +72,7 @@ nats_wait_answer() {
 }
 
 # nats_stop NAME: stops that server and waits until it has gone.
-nats_stop() {
-  local file="$E2E_DIR/nats-$1.pid" pid
-  [ -f "$file" ] || return 0
-  pid=$(cat "$file")
-  rm -f "$file"
-  kill "$pid" 2>/dev/null || true
-  local deadline=$((${EPOCHREALTIME%.*} + 10))
-  while kill -0 "$pid" 2>/dev/null && ((${EPOCHREALTIME%.*} < deadline)); do sleep 0.05; done
-  kill -9 "$pid" 2>/dev/null || true
-}
+nats_stop() { e2e_stop_pidfile "$E2E_DIR/nats-$1.pid"; }
 
 # nats_kill NAME: ends that server at once, as a crash would.
 nats_kill() {

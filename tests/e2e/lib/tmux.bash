@@ -206,3 +206,16 @@ e2e_pid() {
   e2e_wait_file "$E2E_DIR/$1.pid"
   cat "$E2E_DIR/$1.pid"
 }
+
+# e2e_stop_pidfile FILE: the process whose pid FILE holds is ended (SIGTERM, SIGKILL after
+# 10 s) and waited for; FILE goes. Nothing when FILE is not there.
+e2e_stop_pidfile() {
+  local file=$1 pid
+  [ -f "$file" ] || return 0
+  pid=$(cat "$file")
+  rm -f "$file"
+  kill "$pid" 2>/dev/null || true
+  local deadline=$((${EPOCHREALTIME%.*} + 10))
+  while kill -0 "$pid" 2>/dev/null && ((${EPOCHREALTIME%.*} < deadline)); do sleep 0.05; done
+  kill -9 "$pid" 2>/dev/null || true
+}
