@@ -87,8 +87,9 @@ void fuzzFile(std::string_view bytes) {
     more.currentBandMode = rules.codeOf(0);
     std::string detail = detailRecord({"20250628", "2A", "CT", 50313});
     if (appendQsoRecord(more, "W1AW", "23:59:59", UINT32_MAX, detail))
-        journal::appendEntry(journal, journal::qsoLogged,
-                             journal::qsoLoggedPayload(more.logText.substr(more.logText.size() - QSO_RECORD_LENGTH), detail));
+        journal::appendEntry(
+            journal, journal::qsoLogged,
+            journal::qsoLoggedPayload(more.logText.substr(more.logText.size() - QSO_RECORD_LENGTH), detail));
     journal::appendEntry(journal, journal::qsoRemoved, journal::qsoRemovedPayload(firstRecord));
     journal::JournalState start;
     start.rules = &rules;
@@ -96,7 +97,8 @@ void fuzzFile(std::string_view bytes) {
     check(replayed.has_value());
     check(replayed->log.details.size() == recordCount(replayed->log.logText) * qsoDetailLength);
     // Unless the QSO logged was the oldest, and went, its detail is the last.
-    if (!log.details.empty()) check(replayed->log.details.substr(replayed->log.details.size() - qsoDetailLength) == detail);
+    if (!log.details.empty())
+        check(replayed->log.details.substr(replayed->log.details.size() - qsoDetailLength) == detail);
 }
 
 }  // namespace

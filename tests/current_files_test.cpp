@@ -136,7 +136,8 @@ std::string journalOfADay() {
     more.currentBandMode = currentCode("2m", "CW");
     appendQsoRecord(more, "VE3ABC/W8", "01:30:00", UINT32_MAX, detailRecord({"20250629", "3A", "ONS", 144050}));
     journal::appendEntry(bytes, journal::qsoLogged,
-                         journal::qsoLoggedPayload(more.logText.substr(more.logText.size() - 20), more.details.substr(40)));
+                         journal::qsoLoggedPayload(more.logText.substr(more.logText.size() - 20),
+                                                   more.details.substr(40)));
     journal::appendEntry(bytes, journal::qsoRemoved, journal::qsoRemovedPayload(firstRecord));  // W1AW goes
     StationParameters params = currentStation();
     params.section = "WMA";
@@ -273,7 +274,8 @@ TEST(CurrentCommands, CabrilloRefusesALogWithoutExchange) {
     folder.put("OLD.FDD", logFileBytes(makeEmptyLogText()));
     CabrilloRun classic = cabrillo(folder, "OUT.LOG", "OLD");
     EXPECT_EQ(classic.status, cabrilloNotWritten);
-    EXPECT_EQ(classic.err, "qx0z: OLD.FDD: a log of the classic rules holds no exchange; no Cabrillo file is written\n");
+    EXPECT_EQ(classic.err,
+              "qx0z: OLD.FDD: a log of the classic rules holds no exchange; no Cabrillo file is written\n");
     EXPECT_FALSE(folder.bytesOf("OUT.LOG"));
     CabrilloRun missing = cabrillo(folder, "OUT.LOG", "NONE");
     EXPECT_EQ(missing.status, logUnreadable);

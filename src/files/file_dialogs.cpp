@@ -131,9 +131,9 @@ bool loadLogFile(System& sys, const std::string& name) {
         drawFileDialog(sys, loadDialogLook, name, true);
         return false;
     }
-    adoptLoadedLog(sys,
-                   logFromLoadedLine(LogText(read.line), read.header.bandModeCounts, sys.rules, std::string(read.details)),
-                   read.header.stationParameters, name);
+    QsoLog loaded =
+        logFromLoadedLine(LogText(read.line), read.header.bandModeCounts, sys.rules, std::string(read.details));
+    adoptLoadedLog(sys, std::move(loaded), read.header.stationParameters, name);
     playTune(sys, Tune::success);
 
     setColours(sys, pair3);

@@ -57,7 +57,8 @@ std::string_view jsonKeyOf(ModeKind kind) {
 // The QSOs of mode `m` on every band.
 long long qsosOfMode(const EntrySummary& s, int m) {
     long long qsos = 0;
-    for (int k = m; k < s.rules->bandModeCount(); k += s.rules->modeCount()) qsos += s.bandModeCounts[static_cast<std::size_t>(k)];
+    for (int k = m; k < s.rules->bandModeCount(); k += s.rules->modeCount())
+        qsos += s.bandModeCounts[static_cast<std::size_t>(k)];
     return qsos;
 }
 
@@ -166,7 +167,8 @@ std::string entrySummaryJson(const EntrySummary& s) {
     std::string qsos = "[\n";
     const int count = rules.bandModeCount();
     for (int k = 0; k < count; ++k) {
-        qsos += "    {\"band\": " + jsonString(bandNameOf(k, rules)) + ", \"mode\": " + jsonString(modeNameOf(k, rules)) +
+        qsos += "    {\"band\": " + jsonString(bandNameOf(k, rules)) +
+                ", \"mode\": " + jsonString(modeNameOf(k, rules)) +
                 ", \"qsos\": " + std::to_string(s.bandModeCounts[static_cast<std::size_t>(k)]) + "}" +
                 (k + 1 < count ? ",\n" : "\n");
     }

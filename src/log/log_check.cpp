@@ -127,7 +127,10 @@ std::vector<LogFinding> checkLog(const LogText& text, const LogHeaderValues& hea
         CallVerdict verdict = callFormatVerdict(call, header.stationParameters.ownCall, rules);
         if (verdict != CallVerdict::accepted)
             findings.push_back({qso, cp437ToUtf8(call) + ": " + std::string(refusalText(verdict))});
-        if (rules.detailLength > 0) checkDetail(findings, qso, call, details.substr(std::min(details.size(), (qso - 1) * rules.detailLength), rules.detailLength), rules);
+        if (rules.detailLength > 0) {
+            std::size_t at = std::min(details.size(), (qso - 1) * rules.detailLength);
+            checkDetail(findings, qso, call, details.substr(at, rules.detailLength), rules);
+        }
         auto [first, isNew] = firstOnBandMode.try_emplace(std::string(record.substr(0, 1)) + std::string(call), qso);
         if (!isNew)
             findings.push_back({qso, cp437ToUtf8(call) + ": dupe of QSO " + std::to_string(first->second) + " on " +

@@ -19,7 +19,9 @@ constexpr std::size_t counterWidth = 4;
 Field bonusClaimField(const HeaderLayout& h, int k) {
     return {h.claimsAt + h.claimWidth * static_cast<std::size_t>(k), h.claimWidth};
 }
-Field counterField(const HeaderLayout& h, int k) { return {h.countersAt + counterWidth * static_cast<std::size_t>(k), counterWidth}; }
+Field counterField(const HeaderLayout& h, int k) {
+    return {h.countersAt + counterWidth * static_cast<std::size_t>(k), counterWidth};
+}
 
 // The first `width` characters of `value` + fill; nothing for a field the header lacks.
 void putText(LogText& text, Field f, std::string_view value) {
@@ -100,7 +102,8 @@ std::optional<LogHeaderValues> parseLogHeader(std::string_view line, int previou
     params.bonusTotal = numberOf(line, h.bonusTotal);
     for (int k = 0; k < rules.bonusClaimCount(); ++k) {
         int stored = numberOf(line, bonusClaimField(h, k));
-        params.bonusClaims[static_cast<std::size_t>(k)] = h.claimsInUnits ? stored * rules.bonusClaims[k].pointsEach : stored;
+        params.bonusClaims[static_cast<std::size_t>(k)] =
+            h.claimsInUnits ? stored * rules.bonusClaims[static_cast<std::size_t>(k)].pointsEach : stored;
     }
     if (h.transmitters.width > 0) params.transmitters = numberOf(line, h.transmitters);
     if (h.section.width > 0) {

@@ -97,15 +97,18 @@ QsoDetail readDetail(std::string_view record) {
 }
 
 std::string detailMalformation(std::string_view record) {
-    if (record.size() != qsoDetailLength) return "detail record is not " + std::to_string(qsoDetailLength) + " characters";
-    if (!isDate(fieldOf(record, dateField))) return "date \"" + std::string(fieldOf(record, dateField)) + "\" is no date";
+    if (record.size() != qsoDetailLength)
+        return "detail record is not " + std::to_string(qsoDetailLength) + " characters";
+    if (!isDate(fieldOf(record, dateField)))
+        return "date \"" + std::string(fieldOf(record, dateField)) + "\" is no date";
     if (!isClassThenFill(fieldOf(record, classField)))
         return "class field \"" + std::string(fieldOf(record, classField)) + "\" is not 1A to 99F filled with x";
     if (!isLettersThenFill(fieldOf(record, sectionField), 2))
         return "section field \"" + std::string(fieldOf(record, sectionField)) + "\" is not letters filled with x";
     std::string_view khz = fieldOf(record, kilohertzField);
     std::string_view digits = khz.substr(0, khz.find(fill));
-    if (!std::all_of(khz.begin() + static_cast<std::ptrdiff_t>(digits.size()), khz.end(), [](char c) { return c == fill; }) ||
+    std::string_view rest = khz.substr(digits.size());
+    if (!std::all_of(rest.begin(), rest.end(), [](char c) { return c == fill; }) ||
         !std::all_of(digits.begin(), digits.end(), isDigit))
         return "frequency field \"" + std::string(khz) + "\" is not kHz filled with x";
     return {};
@@ -129,7 +132,8 @@ ExchangeVerdict readExchange(std::string_view typed, const RuleSet& rules, Excha
     }
     for (char c : trimmed)
         if (c != ' ') section += c;
-    if (digits < 1 || digits > 2 || qsoClass[0] == '0' || qsoClass.size() != digits + 1) return ExchangeVerdict::classWrong;
+    if (digits < 1 || digits > 2 || qsoClass[0] == '0' || qsoClass.size() != digits + 1)
+        return ExchangeVerdict::classWrong;
     int transmitters = number(std::string_view(qsoClass).substr(0, digits));
     std::string letter = qsoClass.substr(digits);
     if (transmitters > rules.mostTransmitters ||

@@ -25,7 +25,10 @@ bool removeQsoRecord(LogText& text, std::size_t p) {
 
 void uncountQso(QsoLog& log, char code, const RuleSet& rules) {
     int k = rules.indexOf(code);
-    if (k >= 0 && --log.bandModeCounts[static_cast<std::size_t>(k)] < 0) log.bandModeCounts[static_cast<std::size_t>(k)] = 0;
+    if (k >= 0) {
+        int& count = log.bandModeCounts[static_cast<std::size_t>(k)];
+        if (--count < 0) count = 0;
+    }
     recomputeQsoTotal(log);
 }
 

@@ -142,7 +142,8 @@ constexpr std::string_view currentSections[] = {
 };
 
 constexpr EntryRule currentEntryRules[] = {
-    {EntryRule::Test::sectionUnknown, "", "", "          not ", " SECTION", " in the list  ", "│ of ARRL/RAC  │"_cp},
+    {EntryRule::Test::sectionUnknown, "", "", "          not ", " SECTION", " in the list  ",
+     "│ of ARRL/RAC  │"_cp},
 };
 
 }  // namespace

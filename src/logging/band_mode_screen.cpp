@@ -28,11 +28,12 @@ std::vector<std::string> selectBoxRows(const RuleSet& rules) {
     rows.push_back(side + "   " + gridHeadings(rules) + " " + side + shadow);
     rows.push_back(side + "   " + gridLine(rules, "┌"_cp, "─"_cp, "┬"_cp, "┐"_cp) + side + shadow);
     for (int m = 0; m < rules.modeCount(); ++m) {
-        rows.push_back(side + modeRowLabel(rules, m, 3) + gridLine(rules, "│"_cp, " ", "│"_cp, "│"_cp) + side + shadow);
+        rows.push_back(side + modeRowLabel(rules, m, 3) + gridLine(rules, "│"_cp, " ", "│"_cp, "│"_cp) + side +
+                       shadow);
         bool last = m + 1 == rules.modeCount();
-        rows.push_back(side + "   " +
-                       (last ? gridLine(rules, "└"_cp, "─"_cp, "┴"_cp, "┘"_cp) : gridLine(rules, "├"_cp, "─"_cp, "┼"_cp, "┤"_cp)) +
-                       side + shadow);
+        std::string under = last ? gridLine(rules, "└"_cp, "─"_cp, "┴"_cp, "┘"_cp)
+                                 : gridLine(rules, "├"_cp, "─"_cp, "┼"_cp, "┤"_cp);
+        rows.push_back(side + "   " + under + side + shadow);
     }
     rows.emplace_back("║┌──────────────────────────────────┐║░"_cp);
     rows.emplace_back("║│        ·select      ·update/exit │║░"_cp);

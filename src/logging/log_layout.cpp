@@ -80,7 +80,8 @@ std::vector<std::string> logFrameRows(const RuleSet& rules) {
     rows.push_back(framed("QSOs" + gridHeadings(rules)));
     rows.push_back(framed(indent + gridLine(rules, "┌"_cp, "─"_cp, "┬"_cp, "┐"_cp)));
     for (int m = 0; m < rules.modeCount(); ++m) {
-        rows.push_back(framed(modeRowLabel(rules, m, rowLabelWidth) + gridLine(rules, "│"_cp, " ", "│"_cp, "│"_cp)));
+        std::string cells = gridLine(rules, "│"_cp, " ", "│"_cp, "│"_cp);
+        rows.push_back(framed(modeRowLabel(rules, m, rowLabelWidth) + cells));
         bool last = m + 1 == rules.modeCount();
         rows.push_back(framed(indent + (last ? gridLine(rules, "└"_cp, "─"_cp, "┴"_cp, "┘"_cp)
                                              : gridLine(rules, "├"_cp, "─"_cp, "┼"_cp, "┤"_cp))));

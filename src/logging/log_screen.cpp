@@ -210,7 +210,8 @@ void restoreForm(System& sys) {
         if (row == l.callRow)
             writeAt(sys, row, connectorCol, "│◄┤                   │"_cp);
         else
-            writeAt(sys, row, boxCol, std::string_view(frame[static_cast<std::size_t>(row - logFrameTop)]).substr(boxCol - 1, 21));
+            writeAt(sys, row, boxCol,
+                    std::string_view(frame[static_cast<std::size_t>(row - logFrameTop)]).substr(boxCol - 1, 21));
     }
     writeAt(sys, l.listHeaderRow, listZoneCol, lowerCase(sys.stationParameters.timeZone));
     showRecentQsos(sys);
@@ -252,7 +253,8 @@ bool editExchange(System& sys, ExchangeEntry& entry, const std::string& key) {
             return true;
         }
         typed.pop_back();
-    } else if (key.size() == 1 && (std::isalnum(static_cast<unsigned char>(key[0])) || (key == keys::Space && !typed.empty()))) {
+    } else if (key.size() == 1 &&
+               (std::isalnum(static_cast<unsigned char>(key[0])) || (key == keys::Space && !typed.empty()))) {
         if (typed.size() >= exchangeFieldWidth || (key == keys::Space && typed.back() == ' ')) {
             playTune(sys, Tune::keyRejected);
             return true;

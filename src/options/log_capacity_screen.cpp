@@ -36,7 +36,8 @@ void showLogCapacity(System& sys) {
     std::int64_t capacity = estimatedQsoCapacity(sys.startupFreeSpace, sys.rules);
     writeField(sys, 11, availableMemoryField(sys.startupFreeSpace));
     writeField(sys, 14,
-               remainingShareField(remainingShareTenths(capacity, freeTextSpace(sys), sys.log.logText.size() + sys.log.details.size(), sys.rules)));
+               remainingShareField(remainingShareTenths(capacity, freeTextSpace(sys),
+                                                        sys.log.logText.size() + sys.log.details.size(), sys.rules)));
     writeField(sys, 17, qsoCapacityField(capacity));
     waitForKey(sys);
     playTune(sys, Tune::keyAccepted);

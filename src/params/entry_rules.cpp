@@ -15,8 +15,10 @@ bool contains(std::string_view letters, const std::string& category) {
 
 bool broken(const EntryRule& rule, const RuleSet& rules, const StationParameters& work) {
     switch (rule.test) {
-    case EntryRule::Test::powerInCategory: return work.powerClass == rule.powerClass && contains(rule.categories, work.category);
-    case EntryRule::Test::bonusOutsideCategories: return work.bonusTotal > 0 && !contains(rule.categories, work.category);
+    case EntryRule::Test::powerInCategory:
+        return work.powerClass == rule.powerClass && contains(rule.categories, work.category);
+    case EntryRule::Test::bonusOutsideCategories:
+        return work.bonusTotal > 0 && !contains(rule.categories, work.category);
     case EntryRule::Test::sectionUnknown: return !work.section.empty() && !rules.knowsSection(work.section);
     }
     return false;

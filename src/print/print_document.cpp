@@ -48,7 +48,9 @@ Section sectionOf(const RuleSet& rules, int k) {
 }
 
 // A line centred on the page as the summary's lines are.
-std::string centred(std::string_view text) { return blanks((pageWidth - static_cast<int>(text.size())) / 2) + std::string(text); }
+std::string centred(std::string_view text) {
+    return blanks((pageWidth - static_cast<int>(text.size())) / 2) + std::string(text);
+}
 
 // Every printed number: one blank, the digits, one blank.
 std::string number(long long value) { return " " + decimal(value) + " "; }
