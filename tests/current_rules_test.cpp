@@ -10,10 +10,12 @@
 
 #include "log/call_sign_rule.h"
 #include "log/entry_summary.h"
+#include "log/log_capacity.h"
 #include "log/qso_details.h"
 #include "log/radio_band_mode.h"
 #include "log/rule_set.h"
 #include "platform/cp437.h"
+#include "platform/options.h"
 
 namespace qx0z {
 namespace {
@@ -70,6 +72,25 @@ TEST(CurrentRules, ClaimedScoreIsPointsTimesThePowerMultiplierPlusTheBonuses) {
         EXPECT_EQ(s.cwQsos, c.cw);
         EXPECT_EQ(s.digitalQsos, c.digital);
         EXPECT_EQ(s.claimedScore, c.score);
+    }
+}
+
+// The default storage holds 9,999 QSOs under either rules: the last append needs room
+// for the whole text twice and the margin.
+TEST(CurrentRules, TheDefaultStorageHoldsAsManyQsosAsTheClassicOne) {
+    const std::uint32_t storage = textStorageFor(rules, defaultTextStorage);
+    EXPECT_EQ(storage, 801480u);
+    for (const RuleSet* r : {&classicRules, &rules}) {
+        SCOPED_TRACE(std::string(r->name));
+        std::uint32_t budget = r == &rules ? storage : defaultTextStorage;
+        QsoLog log;
+        log.logText = makeEmptyLogText(*r);
+        const std::string detail(r->detailLength, 'x');
+        auto free = [&] { return budget - log.logText.size() - log.details.size(); };
+        int qsos = 0;
+        while (appendQsoRecord(log, "W1AW", "12:00:00", free(), detail)) ++qsos;
+        EXPECT_EQ(qsos, 9999);
+        EXPECT_EQ(estimatedQsoCapacity(budget - LOG_HEADER_LENGTH, *r), estimatedQsoCapacity(defaultTextStorage - LOG_HEADER_LENGTH));
     }
 }
 

@@ -34,9 +34,12 @@ std::int64_t remainingShareTenths(std::int64_t capacity, std::uint32_t freeNow, 
 }
 
 std::uint32_t textStorageFor(const RuleSet& rules, std::uint32_t classicStorage) {
-    std::int64_t qsos = estimatedQsoCapacity(classicStorage, classicRules) + capacitySlack;
-    std::int64_t more = qsos > 0 ? qsos * (bytesPerQsoOf(rules) - bytesPerQso) : 0;
-    return static_cast<std::uint32_t>(classicStorage + more);
+    // An append needs room for the text twice over and the margin: what is left beyond
+    // the header's two copies and the margin holds the QSOs, each at its own cost.
+    constexpr std::int64_t fixed = 2 * static_cast<std::int64_t>(LOG_HEADER_LENGTH) + APPEND_MARGIN;
+    std::int64_t forQsos = static_cast<std::int64_t>(classicStorage) - fixed;
+    if (forQsos <= 0) return classicStorage;
+    return static_cast<std::uint32_t>(fixed + forQsos * bytesPerQsoOf(rules) / bytesPerQso);
 }
 
 FieldText availableMemoryField(std::uint32_t m) {

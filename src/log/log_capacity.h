@@ -30,7 +30,8 @@ std::int64_t remainingShareTenths(std::int64_t capacity, std::uint32_t freeNow, 
                                   const RuleSet& rules = classicRules);
 
 // The text storage that holds as many QSOs under `rules` as `classicStorage` holds under
-// the classic rules: each QSO's details on top of its record.
+// the classic rules: each QSO's details on top of its record (401540 bytes, 9,999 QSOs,
+// are 801480 under today's rules).
 std::uint32_t textStorageFor(const RuleSet& rules, std::uint32_t classicStorage);
 
 // The three boxes: digits right-aligned by the start column chosen from the value.

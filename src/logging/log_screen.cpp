@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <utility>
 
-#include <cctype>
-
 #include "log/club_worked.h"
 #include "log/qso_details.h"
-#include "logging/log_layout.h"
 #include "logging/call_format.h"
+#include "logging/log_layout.h"
 #include "logging/worked_lookup.h"
 #include "platform/cp437.h"
 #include "platform/platform_error.h"
@@ -386,8 +385,8 @@ void showClaimedScore(System& sys) {
     showBoxedNumber(sys, claimedScore(sys.log, sys.stationParameters, sys.rules), scoreRightEdge);
 }
 
-// The five newest records, newest first, read from the end of the text: the work does
-// not grow with the log.
+// The newest records, as many as the list has lines (five under the classic rules),
+// newest first, read from the end of the text: the work does not grow with the log.
 void showRecentQsos(System& sys) {
     const LogLayout l = layoutOf(sys);
     setColours(sys, pair5);
