@@ -1,6 +1,8 @@
 // Row 25 and the panel: the facts composed into 40 columns with the urgent ones whole and
 // first, the panel's lines at length, and both handed to the display without touching the
 // screens' grid.
+#include "ui/status_line.h"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -11,7 +13,6 @@
 #include "logging/radio_follower.h"
 #include "platform/headless/headless_stream.h"
 #include "ui/status_facts.h"
-#include "ui/status_line.h"
 
 namespace qx0z {
 namespace {
@@ -48,7 +49,9 @@ ClubStatus offline(std::string station, int waiting, std::string problem = "") {
     return c;
 }
 
-RadioReading tuned(std::int64_t hertz, std::string mode) { return {RadioReading::State::tuned, hertz, std::move(mode)}; }
+RadioReading tuned(std::int64_t hertz, std::string mode) {
+    return {RadioReading::State::tuned, hertz, std::move(mode)};
+}
 const RadioReading lost{RadioReading::State::lost, 0, ""};
 
 // The slots' groups as the parts set them.
@@ -98,10 +101,10 @@ TEST(StatusRow, TheUrgentFactsComeFirstAndWhole) {
         {"the club alone", Slots{}.club(club("A")), "A·1 SRV·1 STN·2 QSO·15 PTS"},
         {"the club and the radio: the radio's frequency shortens",
          Slots{}.club(club("A")).radio(tuned(14'025'000, "CW")), "A·1 SRV·1 STN·2 QSO·15 PTS RIG 14.025 CW"},
-        {"a refused token: the reason, the QSOs and the score stay, the stations heard go",
-         Slots{}.club(refused), "C·OFFLINE 1·NOT AUTHORIZED·1 QSO·5 PTS"},
+        {"a refused token: the reason, the QSOs and the score stay, the stations heard go", Slots{}.club(refused),
+         "C·OFFLINE 1·NOT AUTHORIZED·1 QSO·5 PTS"},
         {"club, radio and a failing journal at once", Slots{}.journal().club(big).radio(lost),
-         "NO JOURNAL RIG LOST SSB1·OFFLINE 3·4 STN"},
+         "NO JOURNAL RIG LOST SSB1·OFFLINE 3"},
         {"the journal shortens rather than hide the club", Slots{}.journal().club(club("A")),
          "NO JOURNAL A·1 SRV·1 STN·2 QSO·15 PTS"},
         {"in use while offline", Slots{}.club(taken), "A·IN USE·OFFLINE 0·0 STN·0 QSO·0 PTS"},
@@ -154,7 +157,7 @@ TEST(StatusRow, StandsOnTheScreensOwnRow) {
         int col;
         Cell shown;
     } cases[] = {
-        {1, {'A', 0, 7, false}}, {2, {'B', 0, 7, false}}, {3, {'x', 14, 1, false}},
+        {1, {'A', 0, 7, false}},  {2, {'B', 0, 7, false}}, {3, {'x', 14, 1, false}},
         {4, {'C', 15, 4, false}}, {5, {' ', 0, 7, false}}, {40, {' ', 0, 7, false}},
     };
     for (const Case& c : cases) {
@@ -173,9 +176,8 @@ TEST(StatusPanel, EveryFactAtLengthTheUrgentOnTop) {
     c.bandMode = 'G';
     c.alsoAt = {"CW1"};
     c.parameterDifferences = {{"POWER", {"CW1", "GOTA"}}};
-    c.stations = {{"CW1", 'G', 412, 3, true, 125},
-                  {"SSB1", 'G', 300, 0, true, 0},
-                  {"GOTA", 'E', 12, 95, false, std::nullopt}};
+    c.stations = {
+        {"CW1", 'G', 412, 3, true, 125}, {"SSB1", 'G', 300, 0, true, 0}, {"GOTA", 'E', 12, 95, false, std::nullopt}};
     Slots slots;
     slots.journal().club(c).radio(tuned(14'250'000, "USB"));
     const PanelColours colours{14, 1, 15, 4};

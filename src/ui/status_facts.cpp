@@ -116,7 +116,8 @@ StatusGroup radioStatus(const RadioReading& reading) {
 
 StatusGroup radioNotOpenedStatus(const std::string& reason) {
     std::string whole = "RIG NOT OPENED: " + reason;
-    return {"", {{FactName::radioNotOpened, {whole, "RIG NOT OPENED", "NO RIG"}, panelLines("RIG NOT OPENED:", reason)}}};
+    return {"",
+            {{FactName::radioNotOpened, {whole, "RIG NOT OPENED", "NO RIG"}, panelLines("RIG NOT OPENED:", reason)}}};
 }
 
 StatusGroup clubStatus(const ClubStatus& club) {
@@ -155,7 +156,8 @@ StatusGroup clubStatus(const ClubStatus& club) {
         add(FactName::clubIdClash, {"ID CLASH: " + std::to_string(club.idClashes)},
             {"ID CLASH: " + plural(club.idClashes, "MESSAGE", "MESSAGES")});
     for (const DroppedMessages& d : club.dropped)
-        add(FactName::clubDropped, {"DROPPED " + std::to_string(d.count) + " " + d.subject, "DROPPED " + std::to_string(d.count)},
+        add(FactName::clubDropped,
+            {"DROPPED " + std::to_string(d.count) + " " + d.subject, "DROPPED " + std::to_string(d.count)},
             panelLines("DROPPED " + plural(d.count, "MESSAGE", "MESSAGES") + " OF", d.subject));
     add(FactName::clubStationsHeard, {std::to_string(club.stationsHeard) + " STN"},
         {plural(club.stationsHeard, "OTHER STATION", "OTHER STATIONS") + " HEARD"});

@@ -52,7 +52,8 @@ consteval bool rulesInOrder() {
     return true;
 }
 static_assert(rulesInOrder());
-static_assert(std::size(factRules) == static_cast<std::size_t>(FactName::clubStationTable) + 1, "a fact without a rule");
+static_assert(std::size(factRules) == static_cast<std::size_t>(FactName::clubStationTable) + 1,
+              "a fact without a rule");
 
 int rankOf(FactName name) {
     for (std::size_t i = 0; i < std::size(factRules); ++i)
@@ -109,18 +110,10 @@ public:
         shorten(isUrgent);
         drop(plain);
         drop(warning);
-        // What was given up beyond need comes back: the longer forms first, then a fact
-        // dropped before a shorter one whose room it now finds.
+        // Longer forms again where the room that the dropped facts left allows, the most
+        // important first. A dropped fact stays dropped, so that what row 25 leaves out
+        // is always the least useful.
         for (auto p = leastFirst.rbegin(); p != leastFirst.rend(); ++p) lengthen(**p, width);
-        for (auto p = leastFirst.rbegin(); p != leastFirst.rend(); ++p) {
-            if ((*p)->shown) continue;
-            (*p)->shown = true;
-            (*p)->form = (*p)->forms - 1;
-            if (width_() > width)
-                (*p)->shown = false;
-            else
-                lengthen(**p, width);
-        }
     }
 
     std::vector<StatusCell> cells(int width) const {
@@ -255,9 +248,10 @@ Panel composeStatusPanel(std::span<const StatusGroup> groups, const PanelColours
     Panel panel{true, colour(colours.fg & 15), colour(colours.bg & 7), {}};
     for (const Entry& e : entries) {
         bool plain = factRules[e.rank].urgency == Urgency::plain;
-        for (const std::string& line : groups[static_cast<std::size_t>(e.group)].facts[static_cast<std::size_t>(e.fact)].lines)
+        for (const std::string& line :
+             groups[static_cast<std::size_t>(e.group)].facts[static_cast<std::size_t>(e.fact)].lines)
             panel.content.push_back({line, plain ? panel.fg : colour(colours.urgentFg & 15),
-                                   plain ? panel.bg : colour(colours.urgentBg & 7)});
+                                     plain ? panel.bg : colour(colours.urgentBg & 7)});
     }
     if (rows >= 1 && static_cast<int>(panel.content.size()) > rows) {
         std::size_t left = panel.content.size() - static_cast<std::size_t>(rows - 1);

@@ -1,8 +1,8 @@
 // The ncursesw terminal: the 40 x 25 grid centred in the terminal (rows 1 to 24 on a
-// 24-row one), or at its left with the panel beside it, keys through terminfo and the well-known escape sequences,
-// the local clock with the program's own offset, and the terminal given back on every
-// way out (leave, destructor, SIGTERM/SIGHUP/SIGINT/SIGQUIT on the main thread, crash signals in
-// the handler itself).
+// 24-row one), or at its left with the panel beside it, keys through terminfo and the
+// well-known escape sequences, the local clock with the program's own offset, and the
+// terminal given back on every way out (leave, destructor, SIGTERM/SIGHUP/SIGINT/SIGQUIT
+// on the main thread, crash signals in the handler itself).
 #define NCURSES_NOMACROS
 #include "platform/terminal/terminal.h"
 
@@ -348,7 +348,8 @@ private:
     void drawPanel() {
         int width = place_.panelColumns;
         for (int r = 0; r < shownRows_ && width > 0; ++r) {
-            const PanelLine* line = r < static_cast<int>(panel_.content.size()) ? &panel_.content[static_cast<std::size_t>(r)] : nullptr;
+            const PanelLine* line =
+                r < static_cast<int>(panel_.content.size()) ? &panel_.content[static_cast<std::size_t>(r)] : nullptr;
             for (int c = 0; c < width; ++c) {
                 Cell cell{' ', panel_.fg, panel_.bg, false};
                 if (line != nullptr) {
