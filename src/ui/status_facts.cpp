@@ -51,12 +51,12 @@ std::string sinceText(int minutes) {
 // since the last QSO, alive or gone, and a clock that is off.
 constexpr std::size_t nameColumns = 5, bandModeColumns = 6, qsoColumns = 5, sinceColumns = 7;
 
-std::vector<std::string> stationTable(const std::vector<ClubStation>& stations) {
+std::vector<std::string> stationTable(const std::vector<ClubStationStatus>& stations) {
     std::vector<std::string> lines{"", padded("STN", nameColumns) + " " + padded("BAND", bandModeColumns) + " " +
                                            padded("QSOs", qsoColumns, true) + " " + padded("LAST", sinceColumns, true)};
-    for (const ClubStation& s : stations) {
+    for (const ClubStationStatus& s : stations) {
         int sharing = 0;
-        for (const ClubStation& other : stations)
+        for (const ClubStationStatus& other : stations)
             if (other.alive && other.bandMode != 0 && other.bandMode == s.bandMode) ++sharing;
         std::string band = s.bandMode != 0 ? bandModeText(s.bandMode) : "-";
         std::string line = padded(s.name, nameColumns) + " " + padded(band, bandModeColumns) +
@@ -143,7 +143,7 @@ StatusGroup clubStatus(const ClubStatus& club) {
         std::string bandMode = bandModeText(club.bandMode);
         add(FactName::sharedBandMode, {bandMode + " " + at, at}, {bandMode + " ALSO AT " + joined(club.alsoAt, ", ")});
     }
-    for (const ClubStation& s : club.stations) {
+    for (const ClubStationStatus& s : club.stations) {
         if (!s.alive || !s.clockSeconds || std::abs(*s.clockSeconds) <= clockWarningSeconds) continue;
         std::string minutes = clockText(*s.clockSeconds).substr(1);
         add(FactName::clubClock, {s.name + " CLOCK " + clockText(*s.clockSeconds)},

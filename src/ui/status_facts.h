@@ -15,7 +15,7 @@
 namespace qx0z {
 
 // One station of the club as the others see it.
-struct ClubStation {
+struct ClubStationStatus {
     std::string name;
     char bandMode = 0;  // 'A' to 'P'; 0 while not known
     int qsos = 0;
@@ -23,7 +23,7 @@ struct ClubStation {
     bool alive = true;
     // Its clock, as its screens show it, minus the servers' clock; nothing while not known.
     std::optional<int> clockSeconds;
-    friend bool operator==(const ClubStation&, const ClubStation&) = default;
+    friend bool operator==(const ClubStationStatus&, const ClubStationStatus&) = default;
 };
 
 // A station parameter that the live stations do not agree on.
@@ -56,7 +56,7 @@ struct ClubStatus {
     long long total = 0;  // the club's QSOs
     long long score = 0;
     // The panel's table: one line each, in this order.
-    std::vector<ClubStation> stations{};
+    std::vector<ClubStationStatus> stations{};
     // This station's band/mode ('A' to 'P'), and the other live stations on it.
     char bandMode = 0;
     std::vector<std::string> alsoAt{};

@@ -63,6 +63,14 @@ int rankOf(FactName name) {
 
 constexpr std::string_view separator = "·"_cp;
 
+// One more fact of `group` on row 25: the group's lead ahead of its first one, a
+// separator between two.
+void appendFact(std::string& text, const StatusGroup& group, std::string_view form) {
+    if (text.empty() && !group.lead.empty()) text = group.lead;
+    if (!text.empty()) text += separator;
+    text += form;
+}
+
 // A fact of row 25 and the form it stands in there.
 struct Placed {
     int group;
@@ -168,13 +176,11 @@ private:
 
     std::string textOf(int g) const {
         std::string text;
-        for (const Placed& p : placed_) {
-            if (p.group != g || !p.shown) continue;
-            const StatusGroup& group = groups_[static_cast<std::size_t>(g)];
-            if (text.empty() && !group.lead.empty()) text = group.lead;
-            if (!text.empty()) text += separator;
-            text += group.facts[static_cast<std::size_t>(p.fact)].forms[static_cast<std::size_t>(p.form)];
-        }
+        const StatusGroup& group = groups_[static_cast<std::size_t>(g)];
+        for (const Placed& p : placed_)
+            if (p.group == g && p.shown)
+                appendFact(text, group,
+                           group.facts[static_cast<std::size_t>(p.fact)].forms[static_cast<std::size_t>(p.form)]);
         return text;
     }
 
@@ -300,12 +306,8 @@ void expireStatuses(System& sys) {
 StatusState statusOf(const System& sys, StatusSlot slot) {
     const StatusGroup& group = sys.statusGroups[static_cast<int>(slot)];
     StatusState state{"", group.fg, group.bg};
-    for (const StatusFact& fact : group.facts) {
-        if (fact.forms.empty()) continue;
-        if (state.text.empty() && !group.lead.empty()) state.text = group.lead;
-        if (!state.text.empty()) state.text += separator;
-        state.text += fact.forms.front();
-    }
+    for (const StatusFact& fact : group.facts)
+        if (!fact.forms.empty()) appendFact(state.text, group, fact.forms.front());
     return state;
 }
 
