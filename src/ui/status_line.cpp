@@ -2,6 +2,7 @@
 #include "ui/status_line.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 #include <utility>
 
@@ -58,8 +59,11 @@ static_assert(std::size(factRules) == static_cast<std::size_t>(FactName::clubSta
 int rankOf(FactName name) {
     for (std::size_t i = 0; i < std::size(factRules); ++i)
         if (factRules[i].name == name) return static_cast<int>(i);
-    return static_cast<int>(std::size(factRules));
+    assert(false && "the table holds every name");
+    return static_cast<int>(std::size(factRules)) - 1;
 }
+
+Urgency urgencyOf(FactName name) { return factRules[rankOf(name)].urgency; }
 
 constexpr std::string_view separator = "·"_cp;
 
@@ -221,11 +225,6 @@ void publish(System& sys) {
 }
 
 }  // namespace
-
-Urgency urgencyOf(FactName name) {
-    int rank = rankOf(name);
-    return rank < static_cast<int>(std::size(factRules)) ? factRules[rank].urgency : Urgency::plain;
-}
 
 std::vector<StatusCell> composeStatusRow(std::span<const StatusGroup> groups, int width) {
     RowLayout layout(groups);

@@ -30,8 +30,6 @@ StatusState statusOf(const System& sys, StatusSlot slot);
 // From now on the panel stands beside the screen where the terminal has room for it.
 void showStatusPanel(System& sys);
 
-Urgency urgencyOf(FactName name);
-
 // Row 25 of `width` cells from the groups, by slot. A fact that does not fit in its
 // longest form takes a shorter one, the plain facts before the others, the least urgent
 // first; then the facts that are not urgent go, the least urgent first, so that the

@@ -67,7 +67,6 @@ struct StatusGroup {
     // club's in the LOG screen's pair).
     int fg = screenColours;
     int bg = screenColours;
-    bool empty() const { return facts.empty(); }
     friend bool operator==(const StatusGroup&, const StatusGroup&) = default;
 };
 
