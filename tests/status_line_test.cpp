@@ -113,9 +113,15 @@ TEST(StatusRow, TheUrgentFactsComeFirstAndWhole) {
          Slots{}.club(club("A")).radio(tuned(50'125'000, "USB")), "RIG 50.125: not a band A·1 SRV·2 QSO"},
         {"the printout's note", Slots{}.printed("PRINTED TO FILE day1.txt").club(club("A")),
          "PRINTED TO FILE day1.txt A·1 SRV·2 QSO"},
-        {"urgent facts beyond the width are cut at its end",
+        {"urgent facts too many for the width: the least urgent go, none stands cut",
          Slots{}.journal().club(everything).set(StatusSlot::radio, radioNotOpenedStatus("IO error")),
-         "NO JOURNAL NO RIG GOTA5·IN USE·OFFLINE 1"},
+         "NO JOURNAL NO RIG GOTA5·OFFLINE 12"},
+        {"a reason too long for the row: the shorter form",
+         Slots{}.set(StatusSlot::radio, radioNotOpenedStatus("Communication timed out after 3 tries")),
+         "RIG NOT OPENED"},
+        {"one fact with no shorter form is cut at the row's end",
+         Slots{}.printed("PRINTED TO FILE /media/usb/field-day-2026/day1.txt"),
+         "PRINTED TO FILE /media/usb/field-day-202"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

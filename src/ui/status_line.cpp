@@ -111,9 +111,10 @@ public:
             for (Placed* p : leastFirst)
                 while (applies(p->urgency) && width_() > width && p->form + 1 < p->forms) ++p->form;
         };
+        // The most important fact stays, cut at the row's end if it must be.
         auto drop = [&](auto applies) {
             for (Placed* p : leastFirst)
-                if (applies(p->urgency) && width_() > width) p->shown = false;
+                if (applies(p->urgency) && width_() > width && p != leastFirst.back()) p->shown = false;
         };
         auto plain = [](Urgency u) { return u == Urgency::plain; };
         auto warning = [](Urgency u) { return u == Urgency::warning; };
@@ -122,6 +123,9 @@ public:
         shorten(isUrgent);
         drop(plain);
         drop(warning);
+        // Urgent facts too many for the row: the least urgent of them goes rather than
+        // stand cut, where a number cut short would tell what is not so.
+        drop(isUrgent);
         // Longer forms again where the room that the dropped facts left allows, the most
         // important first. A dropped fact stays dropped, so that what row 25 leaves out
         // is always the least useful.

@@ -33,7 +33,8 @@ void showStatusPanel(System& sys);
 // Row 25 of `width` cells from the groups, by slot. A fact that does not fit in its
 // longest form takes a shorter one, the plain facts before the others, the least urgent
 // first; then the facts that are not urgent go, the least urgent first, so that the
-// urgent ones stand whole. Only urgent facts too long for the width together are cut.
+// urgent ones stand whole. Only urgent facts too many for the width together lose the
+// least urgent of them; a single fact longer than the width is cut.
 std::vector<StatusCell> composeStatusRow(std::span<const StatusGroup> groups, int width);
 // The panel of at most `rows` lines from the groups: every fact's lines, the most urgent
 // first, those of facts that are not plain in the warning colours; a last line counts
