@@ -34,6 +34,7 @@
 #include "platform/posix/posix_journal.h"
 #include "platform/stream_reading.h"
 #include "platform/terminal/terminal.h"
+#include "ui/status_line.h"
 #include "ui/system.h"
 
 #ifndef QX0Z_VERSION
@@ -251,6 +252,9 @@ int main(int argc, char** argv) {
         if (!takenOver.serials.empty()) club->adopt(takenOver.log.logText, takenOver.serials);
         if (heardAt != 0) club->heardElsewhere(heardAt);
         club->attach(sys);
+        // Beside the opening screen already, so that the screen does not move over when
+        // the club's first news comes, after the screen's animation.
+        showStatusPanel(sys);
         terminal->keyboard().wake();  // for the news that came before there was a keyboard
     }
     if (radio) {

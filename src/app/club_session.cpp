@@ -9,6 +9,7 @@
 #include "logging/log_screen.h"
 #include "platform/cp437.h"
 #include "ui/state_changes.h"
+#include "ui/status_facts.h"
 #include "ui/status_line.h"
 
 namespace qx0z {
@@ -263,16 +264,17 @@ void ClubSession::showStatus(System& sys) {
     const BandModeCounts& others = index_.bandModeCounts();
     for (int k = 0; k < bandModeCount; ++k)
         club.bandModeCounts[k] = std::max(0, sys.log.bandModeCounts[k]) + others[static_cast<std::size_t>(k)];
-    long long total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL);
-    std::string text = clubStatusText(station_, servers_, problem_, static_cast<int>(waitingQsos_.size()),
-                                      index_.stationsHeard(), total, claimedScore(club, sys.stationParameters));
+    ClubStatus status{.station = station_,
+                      .servers = servers_,
+                      .problem = std::string(streamProblemText(problem_)),
+                      .waiting = static_cast<int>(waitingQsos_.size()),
+                      .stationsHeard = index_.stationsHeard(),
+                      .total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL),
+                      .score = claimedScore(club, sys.stationParameters)};
     auto now = std::chrono::system_clock::now().time_since_epoch();
-    if (heardElsewhereAt_ != 0 &&
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - heardElsewhereAt_ < nameInUseNs)
-        text.insert(station_.size(), std::string(separator) + "IN USE");
-    const ColourPair& look = sys.colourScheme[pair4];
-    setStatus(sys, StatusSlot::club,
-              StatusState{std::move(text), static_cast<int>(look.fg) & 15, static_cast<int>(look.bg) & 7});
+    status.inUse = heardElsewhereAt_ != 0 &&
+                   std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - heardElsewhereAt_ < nameInUseNs;
+    showClubStatus(sys, status);
 }
 
 }  // namespace qx0z

@@ -1,4 +1,4 @@
-// The radio's readings on the status line and as the band/mode the LOG screen takes.
+// The radio's readings on row 25 and the panel, and as the band/mode the LOG screen takes.
 #include "logging/radio_follower.h"
 
 #include <memory>
@@ -9,32 +9,16 @@
 
 namespace qx0z {
 
-std::string megahertzText(std::int64_t hertz) {
-    std::int64_t kilohertz = (hertz < 0 ? 0 : hertz + 500) / 1000;
-    std::string fraction = std::to_string(kilohertz % 1000);
-    return std::to_string(kilohertz / 1000) + "." + std::string(3 - fraction.size(), '0') + fraction;
-}
-
-StatusState radioStatus(const RadioReading& reading, const RuleSet& rules) {
-    if (reading.state == RadioReading::State::lost) return {"RIG LOST"};
-    std::string frequency = "RIG " + megahertzText(reading.hertz) + " MHz";
-    switch (radioBandMode(reading.hertz, reading.mode, rules).refusal) {
-    case RadioBandMode::Refusal::notABand: return {frequency + ": not a band of the log"};
-    case RadioBandMode::Refusal::notAMode:
-        return {"RIG " + reading.mode + ": not a mode of the log"};
-    case RadioBandMode::Refusal::none: break;
-    }
-    return {frequency + " " + reading.mode};
-}
-
 void showRadioNotOpened(System& sys, const std::string& reason) {
-    setStatus(sys, StatusSlot::radio, {"RIG NOT OPENED: " + reason});
+    showStatusPanel(sys);
+    setStatus(sys, StatusSlot::radio, radioNotOpenedStatus(reason));
 }
 
 void followRadio(System& sys, Radio& radio) {
     // The last frequency and mode the radio was tuned to: a radio found again where it
     // was lost has not moved, and leaves a band/mode chosen with F2 in the meantime.
     auto lastTuned = std::make_shared<std::optional<RadioReading>>();
+    showStatusPanel(sys);
     sys.onWake.push_back([&radio, lastTuned](System& s) {
         std::optional<RadioReading> reading = radio.takeReading();
         if (!reading) return;

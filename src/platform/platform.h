@@ -20,8 +20,10 @@ namespace qx0z {
 class Display {
 public:
     virtual ~Display() = default;
-    // `status` is drawn on row 25 over the screen's own row 25, as statusLineCell says.
-    virtual void present(const TextScreen& screen, const StatusRow& status) = 0;
+    // `status` is drawn on row 25 over the screen's own row 25, as statusLineCell says;
+    // where `panel` is shown and the terminal is wide enough, the panel stands to the
+    // right of the screen and row 25 is the screen's own.
+    virtual void present(const TextScreen& screen, const StatusRow& status, const Panel& panel) = 0;
 };
 
 class Keyboard {
@@ -225,13 +227,21 @@ public:
         ++statusGeneration_;
     }
 
-    // Sends the screen to the display when it or the status line changed since the last
-    // time.
+    // The panel beside the screen; set through setPanel so that it is presented.
+    const Panel& panel() const { return panel_; }
+    void setPanel(const Panel& panel) {
+        if (panel == panel_) return;
+        panel_ = panel;
+        ++statusGeneration_;
+    }
+
+    // Sends the screen to the display when it, the status line or the panel changed
+    // since the last time.
     void present() {
         if (screen.generation() != presented_ || statusGeneration_ != statusPresented_) {
             presented_ = screen.generation();
             statusPresented_ = statusGeneration_;
-            display.present(screen, status_);
+            display.present(screen, status_, panel_);
         }
     }
     // The polling read of every key loop: cheap and never blocking.
@@ -258,6 +268,7 @@ public:
 private:
     std::uint64_t presented_ = 0;
     StatusRow status_{};
+    Panel panel_;
     std::uint64_t statusGeneration_ = 0;
     std::uint64_t statusPresented_ = 0;
     std::string lookahead_;

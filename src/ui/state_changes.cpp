@@ -5,6 +5,7 @@
 
 #include "log/remove_record.h"
 #include "ui/journal_state.h"
+#include "ui/status_facts.h"
 #include "ui/status_line.h"
 #include "ui/tunes.h"
 
@@ -31,7 +32,7 @@ void noteJournalWrite(System& sys, bool written) {
     }
     bool wasFine = statusOf(sys, StatusSlot::journal).text.empty();
     sys.journalInSync = false;
-    setStatus(sys, StatusSlot::journal, StatusState{std::string(journalWarning)});
+    setStatus(sys, StatusSlot::journal, journalStatus());
     if (wasFine) playTune(sys, Tune::warning);
 }
 

@@ -50,9 +50,13 @@ struct System {
     std::vector<std::function<std::string(const System&)>> journalCarry;
     std::vector<std::function<void(System&, const journal::Entry&)>> journalReplay;
 
-    // The states on the status line (row 25), by slot; see ui/status_line.h.
-    std::array<StatusState, statusSlotCount> statusStates;
+    // What row 25 and the panel show, by slot; see ui/status_line.h.
+    std::array<StatusGroup, statusSlotCount> statusGroups;
     std::array<StatusTimer, statusSlotCount> statusTimers;
+    // The panel stands beside the screen (with --club or --rig), in these colours, taken
+    // from the scheme again after every wait so that a new display mode redraws it.
+    bool statusPanel = false;
+    PanelColours statusPanelColours;
     // Run on the program's thread after every wait of a key loop: the devices with threads
     // of their own (club, radio) hand their news over here, and wake the wait with
     // Keyboard::wake() when they have some. Empty without those options.

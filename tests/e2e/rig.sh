@@ -9,42 +9,11 @@ set -euo pipefail
 binary=${1:?usage: rig.sh QX0Z_BINARY}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 source "$(dirname "$0")/lib/tmux.bash"
+source "$(dirname "$0")/lib/rig.bash"
 e2e_init
-for tool in rigctld rigctl python3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/bootstrap.sh installs it)"; exit 77; }
-done
+rig_init
 e2e_enter_field
-
-rigctld_pid=""
-stop_rigctld() {
-  [ -n "$rigctld_pid" ] || return 0
-  kill "$rigctld_pid" 2>/dev/null || true
-  wait "$rigctld_pid" 2>/dev/null || true
-  rigctld_pid=""
-}
-trap 'stop_rigctld; e2e_cleanup' EXIT
-
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-radio() { rigctl -m 2 -r "127.0.0.1:$port" "$@" >/dev/null; }
-
-# start_rigctld: the dummy radio on $port, once it answers.
-start_rigctld() {
-  rigctld -m 1 -T 127.0.0.1 -t "$port" >>"$E2E_DIR/rigctld.log" 2>&1 &
-  rigctld_pid=$!
-  local deadline=$((${EPOCHREALTIME%.*} + 10))
-  until radio f 2>/dev/null; do
-    kill -0 "$rigctld_pid" 2>/dev/null || { rigctld_pid=""; return 1; }
-    ((${EPOCHREALTIME%.*} < deadline)) || e2e_fail "rigctld on port $port did not answer within 10 s"
-    sleep 0.05
-  done
-}
-
-# Another program may take the free port before rigctld does: then another one.
-for _ in 1 2 3 4 5; do
-  port=$(free_port)
-  start_rigctld && break
-done
-[ -n "$rigctld_pid" ] || e2e_fail "rigctld did not start: $(cat "$E2E_DIR/rigctld.log")"
+rig_start
 
 # tune_and_wait NAME ROW COL TEXT RIGCTL-ARGS...: tunes the radio and waits until the pane
 # shows TEXT at ROW, COL; prints how long the program took to follow.
@@ -97,11 +66,11 @@ tune_and_wait rig 25 1 "RIG 50.125 MHz: not a band of the log" F 50125000 M USB 
 e2e_expect_at rig "${marker_40m_ssb[0]}" $((marker_40m_ssb[1] - 1)) "${marker_40m_ssb[2]}"
 
 # rigctld gone: the radio is lost, the logging goes on; back again, it is followed.
-stop_rigctld
+rig_stop
 e2e_wait_at rig 25 1 "RIG LOST" 10
 log_qso rig W9XYZ
 e2e_expect_at rig 18 25 "    40    SSB  ║"
-start_rigctld || e2e_fail "rigctld did not start again on port $port"
+rig_start_on_port || e2e_fail "rigctld did not start again on port $port"
 tune_and_wait rig 25 1 "RIG 14.025 MHz CW" F 14025000 M CW 500
 e2e_wait_at rig "${marker_20m_cw[0]}" $((marker_20m_cw[1] - 1)) "${marker_20m_cw[2]}"
 
@@ -134,7 +103,7 @@ e2e_keys rig F10
 
 # A radio that is not there: one line on stderr at start-up, and row 25 says so while the
 # program runs without it.
-stop_rigctld
+rig_stop
 e2e_run alone 40 25 tmux-256color bash -c 'exec "$0" --audio=none "$1" 2>"$2"' \
   "$binary" "--rig=2:127.0.0.1:$port" "$E2E_DIR/alone.stderr"
 e2e_wait_for alone "Strike ANY key"

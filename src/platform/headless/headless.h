@@ -117,20 +117,22 @@ private:
 
 class NullDisplay : public Display {
 public:
-    void present(const TextScreen&, const StatusRow&) override { ++presents; }
+    void present(const TextScreen&, const StatusRow&, const Panel&) override { ++presents; }
     long presents = 0;
 };
 
 // Keeps the screen it was last shown: what a terminal would show at that moment.
 class RecordingDisplay : public Display {
 public:
-    void present(const TextScreen& screen, const StatusRow& status) override {
+    void present(const TextScreen& screen, const StatusRow& status, const Panel& panel) override {
         shown = screen;
         shownStatus = status;
+        shownPanel = panel;
         if (onPresent) onPresent();
     }
     TextScreen shown;
     StatusRow shownStatus{};
+    Panel shownPanel;
     // Runs on the program's thread after each screen it is shown.
     std::function<void()> onPresent;
 };
