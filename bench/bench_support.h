@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "log/log_capacity.h"
 #include "platform/headless/headless.h"
 #include "platform/options.h"
 #include "platform/platform.h"
@@ -20,16 +21,20 @@ public:
     Listing list(std::string_view) override { return {}; }
 };
 
-// The program's state on the headless devices, with the default text storage.
+// The program's state on the headless devices, under `rules` with their default text
+// storage.
 struct HeadlessStation {
+    explicit HeadlessStation(const RuleSet& rules = classicRules)
+        : platform(display, keyboard, clock, speaker, files, printer, textStorageFor(rules, defaultTextStorage)),
+          sys(platform, rules) {}
     FakeClock clock;
     HeadlessKeyboard keyboard{clock};
     NullDisplay display;
     RecordingSpeaker speaker;
     NoFiles files;
     RecordingPrinter printer;
-    Platform platform{display, keyboard, clock, speaker, files, printer, defaultTextStorage};
-    System sys{platform};
+    Platform platform;
+    System sys;
 };
 
 }  // namespace qx0z::bench

@@ -6,6 +6,7 @@
 
 #include "bench_support.h"
 #include "log/log_text.h"
+#include "log/qso_details.h"
 #include "random_call.h"
 #include "logging/log_screen.h"
 #include "logging/worked_lookup.h"
@@ -97,6 +98,50 @@ void BM_LookUpAndLogOneQsoOnTheScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LookUpAndLogOneQsoOnTheScreen)->Unit(benchmark::kMicrosecond);
+
+// The same full log under today's rules: every QSO with its detail record beside it.
+struct FullCurrentLog : bench::HeadlessStation {
+    FullCurrentLog() : HeadlessStation(currentRules) {
+        sys.soundEnabled = false;
+        std::mt19937 rng(7);
+        const std::string detail = detailRecord({"20250628", "2A", "CT", std::nullopt});
+        for (int i = 0; i < fullLogQsos; ++i) {
+            sys.log.currentBandMode = currentRules.codeOf(static_cast<int>(rng() % 24));
+            std::string call = i % 2500 == 1000 ? std::string(presentCall) : randomCall(rng);
+            appendQsoRecord(sys.log, call, "12:34:56", freeTextSpace(sys), detail);
+            countQso(sys.log, currentRules);
+        }
+        sys.log.currentBandMode = currentRules.codeOf(currentRules.startBandMode);
+    }
+};
+
+// The confirmed QSO under today's rules: the lookup, the exchange read, the record and
+// its detail record appended, and the screen's cells.
+void BM_LookUpAndLogOneQsoWithItsExchange(benchmark::State& state) {
+    static FullCurrentLog f;
+    System& sys = f.sys;
+    drawLogScreen(sys);
+    for (auto _ : state) {
+        WorkedLookup lookup =
+            lookUpWorked(sys.log.logText, "KZ0ZZZ", sys.log.currentBandMode, sys.bandModeLabels, sys.rules);
+        benchmark::DoNotOptimize(lookup);
+        Exchange exchange;
+        readExchange("2A CT", sys.rules, exchange);
+        std::string detail = detailRecord({sys.platform.date(), exchange.qsoClass, exchange.section, std::nullopt});
+        appendQsoRecord(sys.log, "KZ0ZZZ", sys.platform.timeOfDay(), freeTextSpace(sys), detail);
+        countQso(sys.log, sys.rules);
+        showBandModeCounts(sys);
+        showQsoTotal(sys);
+        showClaimedScore(sys);
+        showRecentQsos(sys);
+        sys.log.details.resize(sys.log.details.size() - qsoDetailLength);
+        sys.log.logText.resize(sys.log.logText.size() - QSO_RECORD_LENGTH);
+        --sys.log.bandModeCounts[static_cast<std::size_t>(sys.rules.indexOf(sys.log.currentBandMode))];
+        recomputeQsoTotal(sys.log);
+    }
+    state.counters["qsos"] = sys.log.qsoTotal;
+}
+BENCHMARK(BM_LookUpAndLogOneQsoWithItsExchange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qx0z

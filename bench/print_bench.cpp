@@ -67,7 +67,7 @@ private:
 
 class NoDisplay : public Display {
 public:
-    void present(const TextScreen&, const StatusRow&) override {}
+    void present(const TextScreen&, const StatusRow&, const Panel&) override {}
 };
 class RealClock : public Clock {
 public:

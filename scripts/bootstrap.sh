@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libncurses-dev libasound2-dev libgtest-dev libbenchmark-dev tmux python3
           alsa-utils clang libclang-rt-14-dev groff-base dpkg-dev file lintian
           nats-server libnats-dev libhamlib-dev libhamlib-utils openssl libssl-dev
-          libcpp-httplib-dev chromium)
+          libcpp-httplib-dev chromium faketime)
 # The raw NATS client of the club's attack tests and the browser tests run on Node.js; a
 # machine with node and npm from elsewhere keeps its own.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

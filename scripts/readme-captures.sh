@@ -151,6 +151,67 @@ status=$(e2e_status "$pane")
 [ "$status" = 0 ] || { e2e_dump "$pane"; e2e_fail "qx0z ended with status $status"; }
 "$binary" --summary=TOUR.FDD >"$captures/summary"
 
+# Today's rules, in a folder of their own: the year stepped to 2026, the clock set to
+# 18:15 (UTC), class 2A in CT; then W1AW checked on 6 m DG and its exchange typed.
+mkdir "$E2E_DIR/current"
+cd "$E2E_DIR/current"
+export E2E_FOLDER=$E2E_DIR/current
+pane=current
+e2e_run "$pane" 40 25 tmux-256color "$binary" --rules=current --audio=none
+see "Strike ANY key"
+press x
+see "7 EXIT TO DOS"
+press 1
+see "F1·update/exit"
+press N0CALL
+e2e_wait_for "$pane" "CALL····N0CALL"
+press Down
+see "increase"
+year=$(e2e_text_at "$pane" 11 14 4)
+if ((10#$year < 2026)); then press Right $((2026 - 10#$year)); else press Left $((10#$year - 2026)); fi
+e2e_wait_for "$pane" "YEAR······2026"
+press Down
+see "set time"
+press Left
+see "minute"
+now=$(e2e_text_at "$pane" 12 10 5)
+[[ $now =~ ^([0-9][0-9]):([0-9][0-9])$ ]] || { e2e_dump "$pane"; e2e_fail "no clock at row 12: '$now'"; }
+hour=$((10#${BASH_REMATCH[1]})) minute=$((10#${BASH_REMATCH[2]}))
+press Left $(((18 - hour + 24) % 24))
+press Right $(((15 - minute + 60) % 60))
+e2e_wait_for "$pane" "UTC···18:15:00"
+press Down
+see "letter A-F"
+press Right
+e2e_wait_for "$pane" "CLASS·······2A"
+press Down
+see "section"
+press CT
+e2e_wait_for "$pane" "SECTION·····CT"
+press Down 2
+see "increase"
+press Right 2
+e2e_wait_for "$pane" "( 200 )"
+capture current-parameters
+press F1
+see "7 EXIT TO DOS"
+press 3
+see "R E A D Y"
+press F2
+see "SELECT BAND/MODE"
+press Right 4
+press Down 2
+press Enter
+see "R E A D Y"
+press W1AW
+e2e_wait_for "$pane" "CALL│W1AW "
+press Enter
+see "OK TO QSO"
+press "2A CT"
+e2e_wait_for "$pane" "EXCH│2A CT"
+settle
+capture current-log
+
 # Each capture replaces what stands between its markers, inside a text fence.
 target="$E2E_DIR/README.md"
 cp "$readme" "$target"

@@ -12,11 +12,13 @@
 #include "app/club_server.h"
 #include "app/club_start.h"
 #include "app/log_commands.h"
+#include "app/rules_option.h"
 #include "app/recovery.h"
 #include "app/rescue.h"
 #include "app/start_refusal.h"
 #include "files/file_dialogs.h"
 #include "log/journal_entries.h"
+#include "log/log_capacity.h"
 #include "logging/radio_follower.h"
 #include "platform/devices.h"
 #include "platform/hamlib/hamlib_radio.h"
@@ -24,6 +26,7 @@
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_journal.h"
 #include "platform/terminal/terminal.h"
+#include "ui/status_line.h"
 #include "ui/system.h"
 
 #ifndef QX0Z_VERSION
@@ -67,10 +70,21 @@ int main(int argc, char** argv) {
 
     if (!options.clubServer.empty()) return writeClubServer(options, stdout, stderr);
 
-    std::size_t textStorage = options.textStorage ? options.textStorage : defaultTextStorage;
+    // Both read either rule set's log by its own rules.
     if (!options.summaryFile.empty())
-        return printEntrySummary(options.summaryFile, options.json, textStorage, std::cout, std::cerr);
-    if (!options.checkFile.empty()) return checkLogFile(options.checkFile, textStorage, std::cout, std::cerr);
+        return printEntrySummary(options.summaryFile, options.json, options.textStorage, std::cout, std::cerr);
+    if (!options.checkFile.empty()) return checkLogFile(options.checkFile, options.textStorage, std::cout, std::cerr);
+    if (!options.cabrilloFile.empty())
+        return writeCabrilloFile(options.cabrilloFile, options.logFile, *makeFileSystem(options), options.force,
+                                 options.textStorage, std::cout, std::cerr);
+    const RulesChoice choice = rulesOfOption(options);
+    if (choice.rules == nullptr) {
+        std::fprintf(stderr, "qx0z: %s\nTry 'qx0z --help' for the options.\n", choice.error.c_str());
+        return 2;
+    }
+    const RuleSet& rules = *choice.rules;
+    // The default holds as many QSOs under every rule set.
+    std::size_t textStorage = options.textStorage ? options.textStorage : textStorageFor(rules, defaultTextStorage);
     std::optional<std::string> logName;
     if (!options.logFile.empty() && !(logName = logNameFromArgument(options.logFile)))
         return refuseStart("LOAD FILE takes no log named '" + printablePath(options.logFile) + "'",
@@ -103,6 +117,10 @@ int main(int argc, char** argv) {
     if (opened.result == JournalOpening::locked)
         return refuseStart("another qx0z is already running in " + opened.folder,
                            "leave that one with EXIT TO DOS, or start this one in another folder", exitSecondCopy);
+    // A journal of other rules is left alone for the program that reads it.
+    if (opened.journal)
+        if (auto refusal = journalOfOtherRules(opened.journal->read(), rules, opened.folder))
+            return refuseStart(refusal->why, refusal->instead, exitJournalOfOtherRules);
     if (opened.fallback && opened.result == JournalOpening::opened)
         std::fprintf(stderr, "qx0z: the start folder cannot be written; the journal is kept in %s\n",
                      opened.folder.c_str());
@@ -142,10 +160,11 @@ int main(int argc, char** argv) {
     } catch (const TerminalRefused& failure) {
         return refuseStart(failure.refusal.why, failure.refusal.instead, exitUnusableTerminal);
     }
+    if (rules.keepsUtc()) terminal->clock().keepUtc();
     Platform platform(terminal->display(), terminal->keyboard(), terminal->clock(), *speaker, *files, *printer,
                       static_cast<std::uint32_t>(textStorage));
     platform.journal = opened.journal.get();
-    System sys(platform);
+    System sys(platform, rules);
     const RescueWriter rescue = rescueWriter(userFolder);
     // Closing the window or shutting down must not lose the log. The hook runs on this
     // thread between keys, after the terminal has been given back. When no rescue file

@@ -265,12 +265,12 @@ TEST(ClubSession, Row25SaysWhatIsStoredAndWhatTheClubHas) {
              a.stream.link(0, StreamProblem::streamUnavailable);
              a.hear();
          },
-         "A·NOT STORED 1·NO STREAM·1 STN·4 QSO·25"},
+         "A·NOT STORED 1·NO STREAM·4 QSO·25 PTS"},
         {"refused", [](ClubStation& a) {
              a.stream.link(0, StreamProblem::notAuthorized);
              a.hear();
          },
-         "A·OFFLINE 1·NOT AUTHORIZED·1 STN·4 QSO·2"},
+         "A·OFFLINE 1·NOT AUTHORIZED·4 QSO·25 PTS"},
     };
     ClubStation a;
     a.startQuietly();
@@ -290,7 +290,7 @@ TEST(ClubSession, AServerWithoutJetStreamIsNamed) {
     a.hear();
     EXPECT_EQ(a.row25(), "A·NO JETSTREAM·0 STN·0 QSO·0 PTS");
     a.logCall("K1ABC");
-    EXPECT_EQ(a.row25(), "A·NOT STORED 1·NO JETSTREAM·0 STN·1 QSO·");
+    EXPECT_EQ(a.row25(), "A·NOT STORED 1·NO JETSTREAM·1 QSO·5 PTS");
 }
 
 // A restart with the journal: what the stream had stored is not shared again, what it

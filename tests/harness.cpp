@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "log/log_capacity.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace qx0z::test {
@@ -24,6 +25,13 @@ Harness::Harness(std::unique_ptr<FileSystem> fileSystem, std::uint32_t textStora
     : files(std::move(fileSystem)),
       platform(display, keyboard, clock, speaker, *files, printer, textStorage),
       sys(platform) {
+    sys.startupFreeSpace = freeTextSpace(sys);
+}
+
+Harness::Harness(const RuleSet& rules, std::unique_ptr<FileSystem> fileSystem)
+    : files(fileSystem ? std::move(fileSystem) : std::make_unique<NoDisk>()),
+      platform(display, keyboard, clock, speaker, *files, printer, textStorageFor(rules, defaultTextStorage)),
+      sys(platform, rules) {
     sys.startupFreeSpace = freeTextSpace(sys);
 }
 

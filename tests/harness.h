@@ -35,6 +35,9 @@ public:
     explicit Harness(std::uint32_t textStorage = defaultTextStorage);
     // With this file system instead of the one without a disk (see TempFolder, onDisk).
     explicit Harness(std::unique_ptr<FileSystem> fileSystem, std::uint32_t textStorage = defaultTextStorage);
+    // Under `rules`, with the file system given (none: the one without a disk) and the
+    // rule set's default text storage.
+    explicit Harness(const RuleSet& rules, std::unique_ptr<FileSystem> fileSystem = nullptr);
     ~Harness();
 
     // Runs the program from `first` until it waits for a key. With `startUp`, the whole

@@ -263,6 +263,28 @@ TEST(TerminalPlacement, GridCentredOrRowsOneTo24OrTheRequest) {
     }
 }
 
+// With a panel, 80 columns or more put the grid at the left and the panel in the rest; a
+// narrower terminal centres the grid as it would without one.
+TEST(TerminalPlacement, PanelBesideTheGridFrom80Columns) {
+    struct Case {
+        int rows, cols;
+        Placement placement;
+    };
+    const Case cases[] = {
+        {24, 80, {true, 0, 0, 24, 40, 40}},
+        {25, 80, {true, 0, 0, 25, 40, 40}},
+        {30, 132, {true, 2, 0, 25, 40, 92}},
+        {25, 79, {true, 0, 19, 25}},
+        {25, 40, {true, 0, 0, 25}},
+        {24, 40, {true, 0, 0, 24}},
+        {23, 80, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+        EXPECT_EQ(placeScreen(c.rows, c.cols, true), c.placement);
+    }
+}
+
 TEST(TerminalTooSmall, RequestWrapsAtBlanksToTheWidth) {
     using Lines = std::vector<std::string>;
     struct Case {

@@ -8,9 +8,9 @@
 
 #include "log/club_worked.h"
 #include "log/entry_summary.h"
-#include "platform/cp437.h"
 #include "platform/free_memory.h"
 #include "ui/state_changes.h"
+#include "ui/status_facts.h"
 #include "ui/status_line.h"
 
 namespace qx0z {
@@ -28,7 +28,6 @@ constexpr ProblemText problemTexts[] = {
     {StreamProblem::streamUnavailable, "NO STREAM"},
 };
 
-constexpr std::string_view separator = "·"_cp;
 // So many news taken at once (a stream read to its end, another station's log loaded) that
 // the memory they took is worth handing back once they are in the index.
 constexpr std::size_t newsBurst = 1000;
@@ -62,31 +61,6 @@ std::string_view streamProblemText(StreamProblem problem) {
     for (const ProblemText& p : problemTexts)
         if (p.problem == problem) return p.text;
     return {};
-}
-
-std::string clubStatusText(std::string_view station, const ClubLink& link, int waiting, int stationsHeard,
-                           long long total, long long score) {
-    std::string text(station);
-    std::string count = std::to_string(waiting);
-    std::string_view why = streamProblemText(link.problem);
-    text += separator;
-    if (!link.connected) {
-        text += "OFFLINE " + count;
-        if (!why.empty()) text += std::string(separator) + std::string(why);
-    } else if (!why.empty()) {
-        // A server takes what is published, but no stream stores it.
-        if (waiting > 0) text += "NOT STORED " + count + std::string(separator);
-        text += why;
-    } else if (!link.storing) {
-        text += "NOT STORED " + count;
-    } else {
-        text += std::to_string(link.servers) + " SRV";
-        if (waiting > 0) text += std::string(separator) + "SENDING " + count;
-    }
-    text += std::string(separator) + std::to_string(stationsHeard) + " STN";
-    text += std::string(separator) + std::to_string(total) + " QSO";
-    text += std::string(separator) + std::to_string(score) + " PTS";
-    return text;
 }
 
 ClubSession::ClubSession(SharedStream& stream, Outbox& outbox, std::string station)
@@ -301,14 +275,17 @@ void ClubSession::showStatus(System& sys) {
     const BandModeCounts& others = index_.bandModeCounts();
     for (int k = 0; k < bandModeCount; ++k)
         club.bandModeCounts[k] = std::max(0, sys.log.bandModeCounts[k]) + others[static_cast<std::size_t>(k)];
-    long long total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL);
-    std::string text = clubStatusText(station_, link_, static_cast<int>(waitingQsos_.size()), index_.stationsHeard(),
-                                      total, claimedScore(club, sys.stationParameters));
-    if (heardElsewhereAt_ != 0 && nowNs() - heardElsewhereAt_ < nameInUseNs)
-        text.insert(station_.size(), std::string(separator) + "IN USE");
-    const ColourPair& look = sys.colourScheme[pair4];
-    setStatus(sys, StatusSlot::club,
-              StatusState{std::move(text), static_cast<int>(look.fg) & 15, static_cast<int>(look.bg) & 7});
+    ClubStatus status{.station = station_,
+                      .connected = link_.connected,
+                      .servers = link_.servers,
+                      .problem = std::string(streamProblemText(link_.problem)),
+                      .waiting = static_cast<int>(waitingQsos_.size()),
+                      .notStored = !link_.storing,
+                      .inUse = heardElsewhereAt_ != 0 && nowNs() - heardElsewhereAt_ < nameInUseNs,
+                      .stationsHeard = index_.stationsHeard(),
+                      .total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL),
+                      .score = claimedScore(club, sys.stationParameters)};
+    showClubStatus(sys, status);
 }
 
 }  // namespace qx0z

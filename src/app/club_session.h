@@ -115,10 +115,4 @@ inline constexpr std::int64_t nameInUseNs = 60LL * 1000 * 1000 * 1000;
 // where the reason is none the operator can act on.
 std::string_view streamProblemText(StreamProblem problem);
 
-// The status line's text: the station's name, then the way to the stream ("3 SRV",
-// OFFLINE or NOT STORED with the QSOs not yet stored, and why when it is known), the
-// stations heard, the club's QSO total and its score.
-std::string clubStatusText(std::string_view station, const ClubLink& link, int waiting, int stationsHeard,
-                           long long total, long long score);
-
 }  // namespace qx0z

@@ -10,6 +10,7 @@
 #include "app/start_refusal.h"
 #include "app/stream_reading.h"
 #include "platform/nats/nats_stream.h"
+#include "ui/status_line.h"
 
 namespace qx0z {
 
@@ -136,6 +137,9 @@ int ClubStart::prepare(bool journalKnowsTheClub, bool takeover, std::FILE* out, 
 
 void ClubStart::attach(System& sys, Keyboard& keyboard) {
     attached_.emplace(sys, session_);
+    // Beside the opening screen already, so that the screen does not move over when the
+    // club's first news comes, after the screen's animation.
+    showStatusPanel(sys);
     wakeTarget_ = &keyboard;
     keyboard.wake();  // for the news that came before there was a keyboard
 }

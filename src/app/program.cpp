@@ -28,9 +28,7 @@ void startUp(System& sys, const StationFromStream* takenOver) {
     sys.colourScheme = colourSchemeFor(displayBW);
     sys.displayMode = displayBW;
     sys.soundEnabled = true;
-    sys.stationParameters = StationParameters{};
-    sys.log = QsoLog{};
-    sys.log.logText = makeEmptyLogText();
+    startAfresh(sys);
     sys.startupFreeSpace = freeTextSpace(sys);
     sys.unsavedChanges = false;
     Recovery recovery = recoverFromJournal(sys);

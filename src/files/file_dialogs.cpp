@@ -2,6 +2,8 @@
 // the file holds one, the overwrite question and the replacing write.
 #include "files/file_dialogs.h"
 
+#include <algorithm>
+
 #include "files/file_dialog_parts.h"
 #include "files/log_file_list.h"
 #include "log/log_file.h"
@@ -16,6 +18,7 @@ namespace qx0z {
 
 namespace {
 
+constexpr std::size_t detailLineEnds = 4;  // CR LF after the first line, CR LF after the details
 constexpr std::string_view panelDivider = "├────────────────────────────────┤"_cp;
 
 std::string fileNameOf(const std::string& name) { return name + std::string(logFileExtension); }
@@ -45,21 +48,41 @@ bool confirmLoad(System& sys) {
     return enterOrEsc(sys);
 }
 
-// The line read is not a log, or its records are cut: the box over the dialog, until a key.
-void showCorruptFileMessage(System& sys) {
+// `text` centred in the box's 30 columns between its sides.
+std::string boxLine(std::string_view text) {
+    constexpr std::size_t inner = 30;
+    std::size_t left = (inner - std::min(text.size(), inner)) / 2;
+    std::string line = std::string(left, ' ') + std::string(text.substr(0, inner));
+    line.resize(inner, ' ');
+    static constexpr std::string_view side = "║"_cp, sideAndShadow = "║░"_cp;
+    return " " + std::string(side) + line + std::string(sideAndShadow);
+}
+
+// The line read is not a log, or its records are cut, or it is the log of other rules
+// (`otherRules`, which the box then names with the option that reads it): the box over
+// the dialog, until a key.
+void showCorruptFileMessage(System& sys, const RuleSet* otherRules = nullptr) {
     playTune(sys, Tune::keyRejected);
     playTune(sys, Tune::keyRejected);
     setColours(sys, pair2);
     // The upper rows carry a blank on each side and start a column further left.
-    static constexpr std::string_view upper[] = {
+    static constexpr std::string_view notALog[] = {
         " ╔══════════════════════════════╗ "_cp, " ║     Corrupt data in file     ║░"_cp,
         " ║              or              ║░"_cp, " ║        Not a log file        ║░"_cp,
         " ║                              ║░"_cp};
+    std::string upper[std::size(notALog)];
+    std::copy(std::begin(notALog), std::end(notALog), std::begin(upper));
+    if (otherRules != nullptr) {
+        upper[1] = boxLine("A log of the " + std::string(otherRules->name) + " rules");
+        upper[2] = boxLine("start with");
+        upper[3] = boxLine("--rules=" + std::string(otherRules->name));
+    }
+    const std::string_view upperLines[] = {upper[0], upper[1], upper[2], upper[3], upper[4]};
     static constexpr std::string_view lower[] = {
         "║                              ║░"_cp, "╟──────────────────────────────╢░"_cp,
         "║  Strike any key to continue  ║░"_cp, "╚══════════════════════════════╝░"_cp,
         "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp};
-    drawLines(sys, 13, 4, upper);
+    drawLines(sys, 13, 4, upperLines);
     drawBox(sys, 18, 5, lower);
     setColours(sys, pair2, Look::blink);
     writeAt(sys, 18, 9, "*** FILE  NOT LOADED ***");
@@ -80,10 +103,13 @@ bool loadLogFile(System& sys, const std::string& name) {
     locate(sys, 20, 1);
 
     // The new text takes the old one's place in the text storage.
-    std::size_t room = std::size_t{freeTextSpace(sys)} + sys.log.logText.size();
+    std::size_t room = std::size_t{freeTextSpace(sys)} + sys.log.logText.size() + sys.log.details.size();
+    // One byte more than the room tells a file too big; a file with details has the line
+    // ends of its second line besides.
+    std::size_t readLimit = room + 1 + (sys.rules.detailLength > 0 ? detailLineEnds : 0);
     std::string bytes;
     try {
-        bytes = sys.platform.files.readFile(fileNameOf(name), room + 1);
+        bytes = sys.platform.files.readFile(fileNameOf(name), readLimit);
     } catch (const PlatformError& failure) {
         showDialogError(sys, loadDialogLook, failure.code());
         return false;
@@ -94,18 +120,20 @@ bool loadLogFile(System& sys, const std::string& name) {
     blankPanel(sys);
     drawBanner(sys, Banner::loadingFile);
 
-    LogFileRead read = readLogFileBytes(bytes, room, sys.stationParameters.powerMultiplier);
+    LogFileRead read = readLogFileBytes(bytes, room, sys.stationParameters.powerMultiplier, sys.rules);
     switch (read.problem) {
     case LogFileRead::Problem::none: break;
     case LogFileRead::Problem::nothingToRead: showDialogError(sys, loadDialogLook, inputPastEnd); return false;
     case LogFileRead::Problem::tooBig: showDialogError(sys, loadDialogLook, outOfTextStorage); return false;
     case LogFileRead::Problem::notALog:
-        showCorruptFileMessage(sys);
+    case LogFileRead::Problem::otherRules:
+        showCorruptFileMessage(sys, read.otherRules);
         drawFileDialog(sys, loadDialogLook, name, true);
         return false;
     }
-    adoptLoadedLog(sys, logFromLoadedLine(LogText(read.line), read.header.bandModeCounts), read.header.stationParameters,
-                   name);
+    QsoLog loaded =
+        logFromLoadedLine(LogText(read.line), read.header.bandModeCounts, sys.rules, std::string(read.details));
+    adoptLoadedLog(sys, std::move(loaded), read.header.stationParameters, name);
     playTune(sys, Tune::success);
 
     setColours(sys, pair3);
@@ -144,9 +172,9 @@ bool writeLogFile(System& sys, const std::string& name) {
     locate(sys, 20, 1);
     blankPanel(sys);
     drawBanner(sys, Banner::savingFile);
-    buildLogHeader(sys.log.logText, sys.stationParameters, sys.log.bandModeCounts);
+    buildLogHeader(sys.log.logText, sys.stationParameters, sys.log.bandModeCounts, sys.rules);
     try {
-        sys.platform.files.writeFile(fileNameOf(name), logFileBytes(sys.log.logText));
+        sys.platform.files.writeFile(fileNameOf(name), logFileBytes(sys.log.logText, sys.log.details, sys.rules));
     } catch (const PlatformError& failure) {
         showDialogError(sys, saveDialogLook, failure.code());
         return false;

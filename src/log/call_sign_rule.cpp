@@ -73,7 +73,9 @@ bool digitsPass(std::string_view call) {
     return counter <= 1;
 }
 
-bool shapePasses(std::string_view call) {
+}  // namespace
+
+bool classicCallShape(std::string_view call) {
     if (call.size() < shortestCall) return false;
     std::string_view prefix = call.substr(0, 2);
     char first = call[0];
@@ -88,10 +90,68 @@ bool shapePasses(std::string_view call) {
     return slashesPass(call) && digitsPass(call);
 }
 
+namespace {
+
+constexpr std::size_t shortestBaseCall = 3;  // a one-by-one call: W1A
+constexpr std::size_t longestSuffix = 4;
+constexpr std::size_t longestExtraPart = 4;  // KH6, QRP, MM
+constexpr int mostSlashes = 2;
+
+// Prefix, district digit, suffix: the prefix is one or two letters, a digit and one or
+// two letters, or a letter and a digit; the district is the digit after it.
+bool isBaseCall(std::string_view call) {
+    if (call.size() < shortestBaseCall) return false;
+    for (char c : call)
+        if (!isLetter(c) && !isDigit(c)) return false;
+    auto districtAfter = [&](std::size_t prefixLength) {
+        if (prefixLength >= call.size() || !isDigit(call[prefixLength])) return false;
+        std::string_view suffix = call.substr(prefixLength + 1);
+        return !suffix.empty() && suffix.size() <= longestSuffix && isLetter(suffix.back());
+    };
+    std::size_t letters = 0;
+    while (letters < call.size() && letters < 2 && isLetter(call[letters])) ++letters;
+    if (letters > 0 && districtAfter(letters)) return true;                    // W1, KH6, VE3
+    if (isLetter(call[0]) && isDigit(call[1]) && districtAfter(2)) return true;  // E51, A61
+    if (isDigit(call[0])) {                                                     // 4X4, 3DA0
+        std::size_t after = 1;
+        while (after < call.size() && after < 3 && isLetter(call[after])) ++after;
+        for (std::size_t end = after; end >= 2; --end)
+            if (districtAfter(end)) return true;
+    }
+    return false;
+}
+
+bool isExtraPart(std::string_view part) {
+    if (part.empty() || part.size() > longestExtraPart) return false;
+    for (char c : part)
+        if (!isLetter(c) && !isDigit(c)) return false;
+    return true;
+}
+
 }  // namespace
 
-CallVerdict callFormatVerdict(std::string_view call, std::string_view ownCall) {
-    if (!shapePasses(call)) return CallVerdict::formatWrong;
+bool everyCountryCallShape(std::string_view call) {
+    int slashes = 0;
+    for (char c : call) slashes += c == '/';
+    if (slashes > mostSlashes) return false;
+    bool base = false;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t slash = call.find('/', start);
+        std::string_view part = call.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (isBaseCall(part)) {
+            base = true;
+        } else if (!isExtraPart(part) || slashes == 0) {
+            return false;
+        }
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return base;
+}
+
+CallVerdict callFormatVerdict(std::string_view call, std::string_view ownCall, const RuleSet& rules) {
+    if (!rules.callShape(call)) return CallVerdict::formatWrong;
     if (!ownCall.empty() && call == ownCall) return CallVerdict::ownCall;
     return CallVerdict::accepted;
 }

@@ -95,14 +95,15 @@ std::uint32_t readU32(std::string_view bytes, std::size_t at) {
     return v;
 }
 
-void writeParameters(Writer& w, const StationParameters& p) {
+void writeParameters(Writer& w, const StationParameters& p, const RuleSet& rules) {
     w.text(p.ownCall).text(p.contestYear).text(p.timeZone).text(p.category).text(p.powerClass);
     w.i32(p.powerMultiplier);
-    for (int claim : p.bonusClaims) w.i32(claim);
+    for (int k = 0; k < rules.bonusClaimCount(); ++k) w.i32(p.bonusClaims[static_cast<std::size_t>(k)]);
     w.i32(p.bonusTotal);
+    if (rules.exchange) w.i32(p.transmitters).text(p.section);
 }
 
-StationParameters readParameters(Reader& r) {
+StationParameters readParameters(Reader& r, const RuleSet& rules) {
     StationParameters p;
     p.ownCall = r.text();
     p.contestYear = r.text();
@@ -110,8 +111,12 @@ StationParameters readParameters(Reader& r) {
     p.category = r.text();
     p.powerClass = r.text();
     p.powerMultiplier = r.i32();
-    for (int& claim : p.bonusClaims) claim = r.i32();
+    for (int k = 0; k < rules.bonusClaimCount(); ++k) p.bonusClaims[static_cast<std::size_t>(k)] = r.i32();
     p.bonusTotal = r.i32();
+    if (rules.exchange) {
+        p.transmitters = r.i32();
+        p.section = r.text();
+    }
     return p;
 }
 
@@ -126,28 +131,34 @@ ScreenPos readMarker(Reader& r) {
 using Applier = bool (*)(JournalState&, Reader&);
 
 bool applySnapshot(JournalState& s, Reader& r) {
+    const RuleSet& rules = *s.rules;
     JournalState next;
+    next.rules = s.rules;
     next.log.logText = r.text();
-    for (int& count : next.log.bandModeCounts) count = r.i32();
+    for (int k = 0; k < rules.bandModeCount(); ++k) next.log.bandModeCounts[static_cast<std::size_t>(k)] = r.i32();
     next.log.qsoTotal = r.i32();
     next.log.currentBandMode = static_cast<char>(r.u8());
     next.log.bandModeMarker = readMarker(r);
-    next.stationParameters = readParameters(r);
+    next.stationParameters = readParameters(r, rules);
     next.displayMode = r.u8();
     next.soundEnabled = r.u8() != 0;
     next.lastFileName = r.text();
     next.clockOffsetMs = r.i64();
     next.unsaved = r.u8() != 0;
+    if (rules.detailLength > 0) next.log.details = r.text();
     if (!r.atEnd()) return false;
     s = std::move(next);
     return true;
 }
 
 bool applyQsoLogged(JournalState& s, Reader& r) {
+    const RuleSet& rules = *s.rules;
     std::string record = r.text();
-    if (!r.atEnd() || record.size() != QSO_RECORD_LENGTH) return false;
+    std::string detail = rules.detailLength > 0 ? r.text() : std::string();
+    if (!r.atEnd() || record.size() != QSO_RECORD_LENGTH || detail.size() != rules.detailLength) return false;
     s.log.logText += record;
-    int k = bandModeIndex(record[0]);
+    s.log.details += detail;
+    int k = rules.indexOf(record[0]);
     if (k >= 0) ++s.log.bandModeCounts[static_cast<std::size_t>(k)];
     recomputeQsoTotal(s.log);
     s.unsaved = true;
@@ -157,15 +168,13 @@ bool applyQsoLogged(JournalState& s, Reader& r) {
 bool applyQsoRemoved(JournalState& s, Reader& r) {
     std::size_t position = r.u32();
     if (!r.atEnd()) return false;
-    char code = recordCode(s.log.logText, position);
-    if (!removeQsoRecord(s.log.logText, position)) return false;
-    uncountQso(s.log, code);
+    if (!removeQsoAt(s.log, position, *s.rules)) return false;
     s.unsaved = true;
     return true;
 }
 
 bool applyParameters(JournalState& s, Reader& r) {
-    StationParameters p = readParameters(r);
+    StationParameters p = readParameters(r, *s.rules);
     if (!r.atEnd()) return false;
     s.stationParameters = std::move(p);
     s.unsaved = true;
@@ -202,6 +211,12 @@ bool applySound(JournalState& s, Reader& r) {
     return true;
 }
 
+// The journal follows the rules the program runs by, or it is not this program's to read.
+bool applyRuleSet(JournalState& s, Reader& r) {
+    std::string code = r.text();
+    return r.atEnd() && code == s.rules->code;
+}
+
 struct KindRule {
     std::uint8_t kind;
     Applier apply;
@@ -209,7 +224,7 @@ struct KindRule {
 constexpr KindRule kindRules[] = {
     {snapshot, applySnapshot},     {qsoLogged, applyQsoLogged}, {qsoRemoved, applyQsoRemoved},
     {parameters, applyParameters}, {clockSet, applyClock},      {bandMode, applyBandMode},
-    {display, applyDisplay},       {sound, applySound},
+    {display, applyDisplay},       {sound, applySound},        {ruleSet, applyRuleSet},
 };
 
 }  // namespace
@@ -275,15 +290,44 @@ Decoded decode(std::string_view bytes) {
     return d;
 }
 
-std::string qsoLoggedPayload(std::string_view record) { return Writer().text(record).take(); }
+std::string journalStart(const RuleSet& rules) {
+    // The classic rules are those of every journal written before there were others.
+    if (rules.code == classicRules.code) return header();
+    return header() + encodeEntry(ruleSet, ruleSetPayload(rules));
+}
+
+const RuleSet* ruleSetOfJournal(const std::vector<Entry>& entries) {
+    for (const Entry& entry : entries) {
+        if (entry.kind != ruleSet) continue;
+        Reader r(entry.payload);
+        std::string code = r.text();
+        return r.atEnd() ? ruleSetOfCode(code) : nullptr;
+    }
+    return &classicRules;
+}
+
+bool holdsChanges(const std::vector<Entry>& entries) {
+    for (const Entry& entry : entries)
+        if (entry.kind != ruleSet) return true;
+    return false;
+}
+
+std::string qsoLoggedPayload(std::string_view record, std::string_view detail) {
+    Writer w;
+    w.text(record);
+    if (!detail.empty()) w.text(detail);
+    return w.take();
+}
+
+std::string ruleSetPayload(const RuleSet& rules) { return Writer().text(rules.code).take(); }
 
 std::string qsoRemovedPayload(std::size_t position) {
     return Writer().u32(static_cast<std::uint32_t>(position)).take();
 }
 
-std::string parametersPayload(const StationParameters& params) {
+std::string parametersPayload(const StationParameters& params, const RuleSet& rules) {
     Writer w;
-    writeParameters(w, params);
+    writeParameters(w, params, rules);
     return w.take();
 }
 
@@ -296,13 +340,15 @@ std::string bandModePayload(char code, ScreenPos marker) {
 std::string byteSwitchPayload(int value) { return Writer().u8(value).take(); }
 
 std::string snapshotPayload(const JournalState& s) {
+    const RuleSet& rules = *s.rules;
     Writer w;
     w.text(s.log.logText);
-    for (int count : s.log.bandModeCounts) w.i32(count);
+    for (int k = 0; k < rules.bandModeCount(); ++k) w.i32(s.log.bandModeCounts[static_cast<std::size_t>(k)]);
     w.i32(s.log.qsoTotal).u8(s.log.currentBandMode).u8(s.log.bandModeMarker.row).u8(s.log.bandModeMarker.col);
-    writeParameters(w, s.stationParameters);
+    writeParameters(w, s.stationParameters, rules);
     w.u8(s.displayMode).u8(s.soundEnabled ? 1 : 0).text(s.lastFileName).i64(s.clockOffsetMs);
     w.u8(s.unsaved ? 1 : 0);
+    if (rules.detailLength > 0) w.text(s.log.details);
     return w.take();
 }
 

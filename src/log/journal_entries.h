@@ -37,6 +37,10 @@ enum Kind : std::uint8_t {
     bandMode = 6,    // the band/mode code and its marker cell
     display = 7,     // the display scheme
     sound = 8,       // the sound switch
+    // The code of the rule set the journal's state follows. The first entry of every
+    // journal begun under another rule set than the classic one; a journal without it is
+    // one of the classic rules.
+    ruleSet = 9,
     clubShared = 20,   // a record shared with the club: its serial (decimal)
     clubRemoved = 21,  // the shared record at this index (decimal) went
     clubWaiting = 22,  // a message to share: subject, id and payload, a line end between them
@@ -52,6 +56,8 @@ struct Entry {
 
 // What a journal rebuilds: everything a saved log file or the operator would miss.
 struct JournalState {
+    // The rules the payloads are read by: a log of today's rules has more in them.
+    const RuleSet* rules = &classicRules;
     QsoLog log;
     StationParameters stationParameters;
     int displayMode = 0;
@@ -63,6 +69,13 @@ struct JournalState {
 };
 
 std::string header();
+// The header, and the rule-set entry when `rules` needs one: how every journal begins.
+std::string journalStart(const RuleSet& rules);
+// The rule set a journal's entries follow: the code of its rule-set entry, the classic
+// rules without one; nothing for a code this program does not know.
+const RuleSet* ruleSetOfJournal(const std::vector<Entry>& entries);
+// Whether the entries hold anything to rebuild besides the mark of their rule set.
+bool holdsChanges(const std::vector<Entry>& entries);
 std::string encodeEntry(std::uint8_t kind, std::string_view payload);
 // The same at the end of `out`, without a copy of a large payload.
 void appendEntry(std::string& out, std::uint8_t kind, std::string_view payload);
@@ -84,10 +97,12 @@ struct Decoded {
 
 Decoded decode(std::string_view bytes);
 
-// Payloads of the kinds above.
-std::string qsoLoggedPayload(std::string_view record);
+// Payloads of the kinds above. A QSO of a rule set with details carries its detail
+// record; parameters carry what the rule set has of them.
+std::string qsoLoggedPayload(std::string_view record, std::string_view detail = {});
 std::string qsoRemovedPayload(std::size_t position);
-std::string parametersPayload(const StationParameters& params);
+std::string parametersPayload(const StationParameters& params, const RuleSet& rules = classicRules);
+std::string ruleSetPayload(const RuleSet& rules);
 std::string clockPayload(std::int64_t offsetMs);
 std::string bandModePayload(char code, ScreenPos marker);
 std::string byteSwitchPayload(int value);

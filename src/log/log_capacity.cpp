@@ -11,18 +11,35 @@ constexpr std::int64_t tenthsPerWhole = 1000;
 constexpr std::int64_t fullShare = 999;  // 99.9 % and more shows as 100.0
 }  // namespace
 
-std::int64_t estimatedQsoCapacity(std::uint32_t startupFreeSpace) {
+std::int64_t bytesPerQsoOf(const RuleSet& rules) {
+    return bytesPerQso + 2 * static_cast<std::int64_t>(rules.detailLength);
+}
+
+std::int64_t estimatedQsoCapacity(std::uint32_t startupFreeSpace, const RuleSet& rules) {
+    const std::int64_t perQso = bytesPerQsoOf(rules);
     std::int64_t room = static_cast<std::int64_t>(startupFreeSpace) - capacityOverhead;
-    std::int64_t whole = room >= 0 ? room / bytesPerQso : -((-room + bytesPerQso - 1) / bytesPerQso);
+    std::int64_t whole = room >= 0 ? room / perQso : -((-room + perQso - 1) / perQso);
     return whole - capacitySlack;
 }
 
-std::int64_t remainingShareTenths(std::int64_t capacity, std::uint32_t freeNow, std::size_t logLength) {
+std::int64_t remainingShareTenths(std::int64_t capacity, std::uint32_t freeNow, std::size_t logLength,
+                                  const RuleSet& rules) {
     if (capacity < 1) return 0;
     std::int64_t remaining = static_cast<std::int64_t>(freeNow) - static_cast<std::int64_t>(logLength + APPEND_MARGIN);
     // Single precision, as the figure has always been worked out.
-    float share = static_cast<float>(remaining) / (static_cast<float>(capacity) * bytesPerQso) * tenthsPerWhole;
+    float share =
+        static_cast<float>(remaining) / (static_cast<float>(capacity) * static_cast<float>(bytesPerQsoOf(rules))) *
+        tenthsPerWhole;
     return static_cast<std::int64_t>(std::floor(share));
+}
+
+std::uint32_t textStorageFor(const RuleSet& rules, std::uint32_t classicStorage) {
+    // An append needs room for the text twice over and the margin: what is left beyond
+    // the header's two copies and the margin holds the QSOs, each at its own cost.
+    constexpr std::int64_t fixed = 2 * static_cast<std::int64_t>(LOG_HEADER_LENGTH) + APPEND_MARGIN;
+    std::int64_t forQsos = static_cast<std::int64_t>(classicStorage) - fixed;
+    if (forQsos <= 0) return classicStorage;
+    return static_cast<std::uint32_t>(fixed + forQsos * bytesPerQsoOf(rules) / bytesPerQso);
 }
 
 FieldText availableMemoryField(std::uint32_t m) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "log/call_sign_rule.h"
+#include "log/qso_details.h"
 #include "platform/cp437.h"
 
 namespace qx0z {
@@ -20,7 +21,9 @@ constexpr int minutesPerDay = 24 * 60;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isCallCharacter(char c) { return (c >= 'A' && c <= 'Z') || isDigit(c) || c == '/'; }
 
-std::string bandModeName(int k) { return std::string(bandNameOf(k)) + " " + std::string(modeNameOf(k)); }
+std::string bandModeName(int k, const RuleSet& rules) {
+    return std::string(bandNameOf(k, rules)) + " " + std::string(modeNameOf(k, rules));
+}
 
 std::string quoted(std::string_view cp437) { return "\"" + cp437ToUtf8(cp437) + "\""; }
 
@@ -72,8 +75,10 @@ std::string durationText(int minutes) {
 }
 
 // Why `record` (a whole one, the `qso`-th) is not well formed; empty when it is.
-std::string malformation(std::string_view record, std::size_t qso) {
-    if (bandModeIndex(record[0]) < 0) return "band/mode code " + quoted(record.substr(0, 1)) + " is not A to P";
+std::string malformation(std::string_view record, std::size_t qso, const RuleSet& rules) {
+    if (rules.indexOf(record[0]) < 0)
+        return "band/mode code " + quoted(record.substr(0, 1)) + " is not A to " +
+               std::string(1, rules.codeOf(rules.bandModeCount() - 1));
     if (!callOf(record)) return "call field " + quoted(record.substr(1, callWidth + 2)) + " is not >CALL< filled with x";
     std::optional<int> number = numberOf(record);
     if (!number) return "number field " + quoted(record.substr(12, numberWidth)) + " is not digits filled with x";
@@ -83,9 +88,25 @@ std::string malformation(std::string_view record, std::size_t qso) {
     return {};
 }
 
+// The detail record of a QSO: its form, and the exchange as the LOG screen would take it.
+void checkDetail(std::vector<LogFinding>& findings, std::size_t qso, std::string_view call, std::string_view detail,
+                 const RuleSet& rules) {
+    if (std::string why = detailMalformation(detail); !why.empty()) {
+        findings.push_back({qso, "detail not well formed: " + why + ": " + cp437ToUtf8(detail)});
+        return;
+    }
+    QsoDetail d = readDetail(detail);
+    Exchange exchange;
+    ExchangeVerdict verdict = readExchange(d.qsoClass + " " + d.section, rules, exchange);
+    if (verdict != ExchangeVerdict::accepted)
+        findings.push_back({qso, cp437ToUtf8(call) + " " + d.qsoClass + " " + d.section + ": " +
+                                     std::string(refusalText(verdict))});
+}
+
 }  // namespace
 
-std::vector<LogFinding> checkLog(const LogText& text, const LogHeaderValues& header) {
+std::vector<LogFinding> checkLog(const LogText& text, const LogHeaderValues& header, const RuleSet& rules,
+                                 std::string_view details) {
     std::vector<LogFinding> findings;
     std::size_t records = recordCount(text);
     BandModeCounts counted{};
@@ -96,20 +117,24 @@ std::vector<LogFinding> checkLog(const LogText& text, const LogHeaderValues& hea
     for (std::size_t qso = 1; qso <= records; ++qso) {
         std::string_view record = std::string_view(text).substr(LOG_HEADER_LENGTH + (qso - 1) * QSO_RECORD_LENGTH,
                                                                 QSO_RECORD_LENGTH);
-        int code = bandModeIndex(record[0]);
-        if (code >= 0) ++counted[code];
-        if (std::string why = malformation(record, qso); !why.empty()) {
+        int code = rules.indexOf(record[0]);
+        if (code >= 0) ++counted[static_cast<std::size_t>(code)];
+        if (std::string why = malformation(record, qso, rules); !why.empty()) {
             findings.push_back({qso, "record not well formed: " + why + ": " + cp437ToUtf8(record)});
             continue;
         }
         std::string_view call = *callOf(record);
-        CallVerdict verdict = callFormatVerdict(call, header.stationParameters.ownCall);
+        CallVerdict verdict = callFormatVerdict(call, header.stationParameters.ownCall, rules);
         if (verdict != CallVerdict::accepted)
             findings.push_back({qso, cp437ToUtf8(call) + ": " + std::string(refusalText(verdict))});
+        if (rules.detailLength > 0) {
+            std::size_t at = std::min(details.size(), (qso - 1) * rules.detailLength);
+            checkDetail(findings, qso, call, details.substr(at, rules.detailLength), rules);
+        }
         auto [first, isNew] = firstOnBandMode.try_emplace(std::string(record.substr(0, 1)) + std::string(call), qso);
         if (!isNew)
             findings.push_back({qso, cp437ToUtf8(call) + ": dupe of QSO " + std::to_string(first->second) + " on " +
-                                         bandModeName(code)});
+                                         bandModeName(code, rules)});
         int time = *minutesOf(record.substr(16, 4));
         if (previousTime) {
             int back = (*previousTime - time + minutesPerDay) % minutesPerDay;
@@ -121,10 +146,12 @@ std::vector<LogFinding> checkLog(const LogText& text, const LogHeaderValues& hea
         previousQso = qso;
     }
 
-    for (int k = 0; k < bandModeCount; ++k)
-        if (header.bandModeCounts[k] != counted[k])
-            findings.push_back({0, "the " + bandModeName(k) + " counter says " + std::to_string(header.bandModeCounts[k]) +
-                                       ", the log holds " + std::to_string(counted[k])});
+    for (int k = 0; k < rules.bandModeCount(); ++k) {
+        int says = header.bandModeCounts[static_cast<std::size_t>(k)], holds = counted[static_cast<std::size_t>(k)];
+        if (says != holds)
+            findings.push_back({0, "the " + bandModeName(k, rules) + " counter says " + std::to_string(says) +
+                                       ", the log holds " + std::to_string(holds)});
+    }
     return findings;
 }
 

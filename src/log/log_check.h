@@ -26,7 +26,9 @@ inline constexpr int minutesPerHalfDay = 12 * 60;
 // Findings in record order, the header's after them. `text` is a log as a load takes it
 // (whole records after the header); `header` is what its header holds (the own call for
 // the call check, the counters for the comparison).
-std::vector<LogFinding> checkLog(const LogText& text, const LogHeaderValues& header);
+// Under a rule set with details, `details` are the log's detail records.
+std::vector<LogFinding> checkLog(const LogText& text, const LogHeaderValues& header,
+                                 const RuleSet& rules = classicRules, std::string_view details = {});
 
 // "QSO 12: ..." or "header: ...".
 std::string findingLine(const LogFinding& finding);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "log/rule_set.h"
+
 namespace qx0z {
 
 inline constexpr std::string_view logFileExtension = ".FDD";
@@ -14,11 +16,20 @@ inline constexpr char endOfFileMark = 26;
 
 // The text, then CR LF and the end-of-file mark.
 std::string logFileBytes(std::string_view text);
+// The file of a log of `rules`: under a rule set with details, a second line holding
+// them comes after the text's (always, also when it is empty), so that the classic
+// program, which reads the first line only, never mistakes what it holds for records.
+std::string logFileBytes(std::string_view text, std::string_view details, const RuleSet& rules);
 
 // The bytes before the first CR, or before the first end-of-file mark or the end when no
 // CR comes first. Nothing when not one byte comes before the end or the mark: such a
 // file cannot be read at all. A file that begins with CR holds an empty line.
 std::optional<std::string_view> logFileLine(std::string_view bytes);
+
+// The second line: the bytes after the first line (`firstLineLength` bytes) and its
+// CR LF, up to the next CR, end-of-file mark or the end. Nothing when no CR LF follows
+// the first line.
+std::optional<std::string_view> logFileDetailLine(std::string_view bytes, std::size_t firstLineLength);
 
 // Whether everything after the 200-character header is whole 20-character QSO records,
 // each with its ">" as its second character. A file cut inside a record would read every

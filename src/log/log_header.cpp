@@ -13,22 +13,19 @@ namespace {
 constexpr char fill = 'x';
 constexpr std::size_t signaturePosition = LOG_HEADER_LENGTH - 3;  // 197
 
-// Where each field of the header lives (1-based position, width).
-struct Field {
-    std::size_t pos;
-    std::size_t width;
-};
-constexpr Field ownCallField{1, 9};
-constexpr Field contestYearField{10, 4};
-constexpr Field timeZoneField{14, 3};
-constexpr Field categoryField{17, 1};
-constexpr Field powerClassField{18, 6};
-constexpr Field bonusTotalField{24, 4};
-constexpr Field bonusClaimField(int k) { return {28 + 3 * static_cast<std::size_t>(k), 3}; }
-constexpr Field counterField(int k) { return {101 + 4 * static_cast<std::size_t>(k), 4}; }
+using Field = HeaderField;
+constexpr std::size_t counterWidth = 4;
 
-// The first `width` characters of `value` + fill.
+Field bonusClaimField(const HeaderLayout& h, int k) {
+    return {h.claimsAt + h.claimWidth * static_cast<std::size_t>(k), h.claimWidth};
+}
+Field counterField(const HeaderLayout& h, int k) {
+    return {h.countersAt + counterWidth * static_cast<std::size_t>(k), counterWidth};
+}
+
+// The first `width` characters of `value` + fill; nothing for a field the header lacks.
 void putText(LogText& text, Field f, std::string_view value) {
+    if (f.width == 0) return;
     std::string field(value.substr(0, f.width));
     field.resize(f.width, fill);
     text.replace(f.pos - 1, f.width, field);
@@ -39,7 +36,7 @@ void putText(LogText& text, Field f, std::string_view value) {
 void putNumber(LogText& text, Field f, int value) { putText(text, f, value < 1 ? "" : std::to_string(value)); }
 
 std::string_view fieldOf(std::string_view line, Field f) {
-    if (f.pos > line.size()) return {};
+    if (f.width == 0 || f.pos > line.size()) return {};
     return line.substr(f.pos - 1, f.width);
 }
 
@@ -55,59 +52,118 @@ std::string textOr(std::string_view line, Field f, std::string_view otherwise) {
     return isFill(field) ? std::string(otherwise) : std::string(field);
 }
 
-}  // namespace
-
-void buildLogHeader(LogText& text, const StationParameters& params, const BandModeCounts& counts) {
-    assert(text.size() >= LOG_HEADER_LENGTH);
-    putText(text, ownCallField, params.ownCall);
-    putText(text, contestYearField, params.contestYear);
-    putText(text, timeZoneField, params.timeZone);
-    putText(text, categoryField, params.category);
-    putText(text, powerClassField, params.powerClass);
-    putNumber(text, bonusTotalField, params.bonusTotal);
-    for (int k = 0; k < bonusClaimCount; ++k) putNumber(text, bonusClaimField(k), params.bonusClaims[k]);
-    for (int k = 0; k < bandModeCount; ++k) putNumber(text, counterField(k), counts[k]);
+std::string_view signatureOf(std::string_view line) {
+    if (line.size() < LOG_HEADER_LENGTH) return {};
+    return line.substr(signaturePosition - 1, logSignature.size());
 }
 
-std::optional<LogHeaderValues> parseLogHeader(std::string_view line, int previousPowerMultiplier) {
-    if (line.size() < LOG_HEADER_LENGTH || line.substr(signaturePosition - 1, logSignature.size()) != logSignature)
-        return std::nullopt;
+}  // namespace
 
+void buildLogHeader(LogText& text, const StationParameters& params, const BandModeCounts& counts,
+                    const RuleSet& rules) {
+    assert(text.size() >= LOG_HEADER_LENGTH);
+    const HeaderLayout& h = rules.header;
+    putText(text, h.ownCall, params.ownCall);
+    putText(text, h.contestYear, params.contestYear);
+    putText(text, h.timeZone, params.timeZone);
+    putText(text, h.category, params.category);
+    putText(text, h.powerClass, params.powerClass);
+    putNumber(text, h.bonusTotal, params.bonusTotal);
+    for (int k = 0; k < rules.bonusClaimCount(); ++k) {
+        int points = params.bonusClaims[static_cast<std::size_t>(k)];
+        putNumber(text, bonusClaimField(h, k), h.claimsInUnits ? points / rules.bonusClaims[k].pointsEach : points);
+    }
+    if (h.transmitters.width > 0) putNumber(text, h.transmitters, params.transmitters);
+    putText(text, h.section, params.section);
+    for (int k = 0; k < rules.bandModeCount(); ++k)
+        putNumber(text, counterField(h, k), counts[static_cast<std::size_t>(k)]);
+}
+
+std::optional<LogHeaderValues> parseLogHeader(std::string_view line, int previousPowerMultiplier,
+                                              const RuleSet& rules) {
+    if (signatureOf(line) != rules.code) return std::nullopt;
+
+    const HeaderLayout& h = rules.header;
+    // A field that holds nothing reads as its start-up value.
+    const StationParameters startup = startupParameters(rules, 0);
     LogHeaderValues values;
     StationParameters& params = values.stationParameters;
     // The call drops every fill character, so "N0CALLxxx" reads N0CALL; a fill in the
     // first place means no call at all.
-    if (!isFill(fieldOf(line, ownCallField)))
-        for (char c : fieldOf(line, ownCallField))
+    if (!isFill(fieldOf(line, h.ownCall)))
+        for (char c : fieldOf(line, h.ownCall))
             if (c != fill) params.ownCall += c;
-    params.contestYear = textOr(line, contestYearField, "");
-    params.timeZone = textOr(line, timeZoneField, "CDT");
-    params.category = textOr(line, categoryField, "B");
-    params.powerClass = textOr(line, powerClassField, "5W-BAT");
+    params.contestYear = textOr(line, h.contestYear, "");
+    params.timeZone = textOr(line, h.timeZone, startup.timeZone);
+    params.category = textOr(line, h.category, startup.category);
+    params.powerClass = textOr(line, h.powerClass, startup.powerClass);
     params.powerMultiplier = previousPowerMultiplier;
-    derivePowerMultiplier(params);
-    params.bonusTotal = numberOf(line, bonusTotalField);
-    for (int k = 0; k < bonusClaimCount; ++k) params.bonusClaims[k] = numberOf(line, bonusClaimField(k));
-    for (int k = 0; k < bandModeCount; ++k) values.bandModeCounts[k] = numberOf(line, counterField(k));
+    derivePowerMultiplier(params, rules);
+    params.bonusTotal = numberOf(line, h.bonusTotal);
+    for (int k = 0; k < rules.bonusClaimCount(); ++k) {
+        int stored = numberOf(line, bonusClaimField(h, k));
+        params.bonusClaims[static_cast<std::size_t>(k)] =
+            h.claimsInUnits ? stored * rules.bonusClaims[static_cast<std::size_t>(k)].pointsEach : stored;
+    }
+    if (h.transmitters.width > 0) params.transmitters = numberOf(line, h.transmitters);
+    if (h.section.width > 0) {
+        // Like the call: "CTx" is CT.
+        for (char c : fieldOf(line, h.section))
+            if (c != fill) params.section += c;
+    }
+    for (int k = 0; k < rules.bandModeCount(); ++k)
+        values.bandModeCounts[static_cast<std::size_t>(k)] = numberOf(line, counterField(h, k));
     return values;
 }
 
-LogFileRead readLogFileBytes(std::string_view bytes, std::size_t room, int previousPowerMultiplier) {
-    using Problem = LogFileRead::Problem;
+const RuleSet* ruleSetOfLogFile(std::string_view bytes) {
     std::optional<std::string_view> line = logFileLine(bytes);
-    if (!line) return {Problem::nothingToRead, {}, {}};
-    if (line->size() > room) return {Problem::tooBig, {}, {}};
-    std::optional<LogHeaderValues> header = parseLogHeader(*line, previousPowerMultiplier);
-    if (!header || !holdsWholeRecords(*line)) return {Problem::notALog, {}, {}};
-    return {Problem::none, *line, *header};
+    return line ? ruleSetOfCode(signatureOf(*line)) : nullptr;
 }
 
-QsoLog logFromLoadedLine(LogText line, const BandModeCounts& counts) {
+LogFileRead readLogFileBytes(std::string_view bytes, std::size_t room, int previousPowerMultiplier,
+                             const RuleSet& rules) {
+    using Problem = LogFileRead::Problem;
+    LogFileRead read;
+    std::optional<std::string_view> line = logFileLine(bytes);
+    if (!line) {
+        read.problem = Problem::nothingToRead;
+        return read;
+    }
+    if (const RuleSet* other = ruleSetOfCode(signatureOf(*line)); other != nullptr && other != &rules) {
+        read.problem = Problem::otherRules;
+        read.otherRules = other;
+        return read;
+    }
+    std::optional<std::string_view> details;
+    if (rules.detailLength > 0) details = logFileDetailLine(bytes, line->size());
+    if (line->size() + (details ? details->size() : 0) > room) {
+        read.problem = Problem::tooBig;
+        return read;
+    }
+    std::optional<LogHeaderValues> header = parseLogHeader(*line, previousPowerMultiplier, rules);
+    // Under a rule set with details every record has its detail record, or the file was
+    // cut or made by hand.
+    bool detailsWhole = rules.detailLength == 0 ||
+                        (details && details->size() == (line->size() - LOG_HEADER_LENGTH) / QSO_RECORD_LENGTH *
+                                                           rules.detailLength);
+    if (!header || !holdsWholeRecords(*line) || !detailsWhole) {
+        read.problem = Problem::notALog;
+        return read;
+    }
+    read.line = *line;
+    read.header = *header;
+    read.details = details.value_or(std::string_view());
+    return read;
+}
+
+QsoLog logFromLoadedLine(LogText line, const BandModeCounts& counts, const RuleSet& rules, std::string details) {
     QsoLog log;
     log.logText = std::move(line);
     log.bandModeCounts = counts;
-    log.currentBandMode = 'E';
-    log.bandModeMarker = bandModePosition(bandModeIndex('E'));
+    log.details = std::move(details);
+    log.currentBandMode = rules.codeOf(rules.startBandMode);
+    log.bandModeMarker = bandModePosition(rules.startBandMode, rules);
     recomputeQsoTotal(log);
     return log;
 }

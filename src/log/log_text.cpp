@@ -8,28 +8,37 @@ namespace qx0z {
 
 namespace {
 constexpr char fill = 'x';
-constexpr std::string_view bandLabels[8] = {"160", "80 ", "40 ", "20 ", "17 ", "15 ", "12 ", "10 "};
-constexpr std::string_view bandNames[8] = {"160m", "80m", "40m", "20m", "17m", "15m", "12m", "10m"};
+// The marker's cell under the grid's first cell, and the steps to the next mode's and
+// band's cells.
+constexpr ScreenPos firstMarker{8, 7};
+constexpr int modeRows = 2, bandColumns = 4;
 }  // namespace
 
-LogText makeEmptyLogText() {
+LogText makeEmptyLogText(const RuleSet& rules) {
     LogText text(LOG_HEADER_LENGTH - logSignature.size(), fill);
-    text += logSignature;
+    text += rules.code;
     return text;
 }
 
-int bandModeIndex(char code) { return code >= 'A' && code <= 'P' ? code - 'A' : -1; }
+int bandModeIndex(char code, const RuleSet& rules) { return rules.indexOf(code); }
 
-ScreenPos bandModePosition(int index) { return {index % 2 == 0 ? 8 : 10, 7 + 4 * (index / 2)}; }
-
-int bandModeIndexAt(ScreenPos pos) {
-    if (pos.row != 8 && pos.row != 10) return -1;
-    if (pos.col < 7 || pos.col > 35 || (pos.col - 7) % 4 != 0) return -1;
-    return (pos.col - 7) / 4 * 2 + (pos.row == 10 ? 1 : 0);
+ScreenPos bandModePosition(int index, const RuleSet& rules) {
+    int modes = rules.modeCount();
+    return {firstMarker.row + modeRows * (index % modes), firstMarker.col + bandColumns * (index / modes)};
 }
 
-bool appendQsoRecord(QsoLog& log, std::string_view call, std::string_view timeOfDay, std::uint64_t freeTextSpace) {
-    if (freeTextSpace < log.logText.size() + APPEND_MARGIN) return false;
+int bandModeIndexAt(ScreenPos pos, const RuleSet& rules) {
+    int modes = rules.modeCount();
+    int bands = static_cast<int>(rules.bands.size());
+    int row = pos.row - firstMarker.row, col = pos.col - firstMarker.col;
+    if (row < 0 || row % modeRows != 0 || row / modeRows >= modes) return -1;
+    if (col < 0 || col % bandColumns != 0 || col / bandColumns >= bands) return -1;
+    return col / bandColumns * modes + row / modeRows;
+}
+
+bool appendQsoRecord(QsoLog& log, std::string_view call, std::string_view timeOfDay, std::uint64_t freeTextSpace,
+                     std::string_view detail) {
+    if (freeTextSpace < log.logText.size() + log.details.size() + APPEND_MARGIN) return false;
     std::string record(QSO_RECORD_LENGTH, fill);
     record[0] = log.currentBandMode;
     std::string framed = ">" + std::string(call.substr(0, 9)) + "<";
@@ -44,12 +53,13 @@ bool appendQsoRecord(QsoLog& log, std::string_view call, std::string_view timeOf
     record[18] = time[3];
     record[19] = time[4];
     log.logText += record;
+    log.details += detail;
     return true;
 }
 
-void countQso(QsoLog& log) {
-    int k = bandModeIndex(log.currentBandMode);
-    if (k >= 0) ++log.bandModeCounts[k];
+void countQso(QsoLog& log, const RuleSet& rules) {
+    int k = rules.indexOf(log.currentBandMode);
+    if (k >= 0) ++log.bandModeCounts[static_cast<std::size_t>(k)];
     recomputeQsoTotal(log);
 }
 
@@ -59,15 +69,15 @@ void recomputeQsoTotal(QsoLog& log) {
     log.qsoTotal = sum;
 }
 
-void BandModeLabels::lookup(char code) {
-    int k = bandModeIndex(code);
+void BandModeLabels::lookup(char code, const RuleSet& rules) {
+    int k = rules.indexOf(code);
     if (k < 0) return;
-    band = bandLabels[k / 2];
-    mode = k % 2 == 0 ? "SSB" : "CW ";
+    band = rules.bandOf(k).label;
+    mode = rules.modeOf(k).label;
 }
 
-std::string_view bandNameOf(int index) { return bandNames[index / 2]; }
-std::string_view modeNameOf(int index) { return index % 2 == 0 ? "SSB" : "CW"; }
+std::string_view bandNameOf(int index, const RuleSet& rules) { return rules.bandOf(index).name; }
+std::string_view modeNameOf(int index, const RuleSet& rules) { return rules.modeOf(index).name; }
 
 std::size_t recordCount(const LogText& text) {
     return text.size() < LOG_HEADER_LENGTH ? 0 : (text.size() - LOG_HEADER_LENGTH) / QSO_RECORD_LENGTH;

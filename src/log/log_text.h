@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "log/rule_set.h"
+
 namespace qx0z {
 
 using LogText = std::string;
@@ -17,6 +19,7 @@ inline constexpr std::size_t LOG_HEADER_LENGTH = 200;
 inline constexpr std::size_t QSO_RECORD_LENGTH = 20;
 inline constexpr std::size_t APPEND_MARGIN = 1200;
 inline constexpr std::size_t firstRecord = LOG_HEADER_LENGTH + 1;  // position 201
+// The band/modes of the classic rules; a rule set has its own count.
 inline constexpr int bandModeCount = 16;
 inline constexpr std::string_view logSignature = "qx0z";
 
@@ -27,42 +30,60 @@ struct ScreenPos {
     friend bool operator==(const ScreenPos&, const ScreenPos&) = default;
 };
 
+// One counter per band/mode code, in code order; a rule set uses the first of them and
+// the others stay 0.
+struct BandModeCounts {
+    std::array<int, maxBandModes> counts{};
+    int& operator[](std::size_t k) { return counts[k]; }
+    int operator[](std::size_t k) const { return counts[k]; }
+    auto begin() { return counts.begin(); }
+    auto end() { return counts.end(); }
+    auto begin() const { return counts.begin(); }
+    auto end() const { return counts.end(); }
+    friend bool operator==(const BandModeCounts&, const BandModeCounts&) = default;
+};
+
 struct QsoLog {
     LogText logText;
-    std::array<int, bandModeCount> bandModeCounts{};
+    BandModeCounts bandModeCounts{};
     int qsoTotal = 0;
     char currentBandMode = 'E';
     ScreenPos bandModeMarker{8, 15};
+    // What the records cannot hold under a rule set with details: one detail record per
+    // QSO, in the records' order. Empty under the classic rules.
+    std::string details;
 };
 
-// "xxx...xqx0z": 196 fill characters and the signature.
-LogText makeEmptyLogText();
+// "xxx...xqx0z": 196 fill characters and the signature (the rule set's code).
+LogText makeEmptyLogText(const RuleSet& rules = classicRules);
 
-// 0..15 for 'A'..'P', -1 for anything else.
-int bandModeIndex(char code);
-// The marker cell of a code: row 8 for SSB, 10 for CW; column 7 + 4 x band.
-ScreenPos bandModePosition(int index);
+// 0..15 for 'A'..'P' under the classic rules, -1 for anything else.
+int bandModeIndex(char code, const RuleSet& rules = classicRules);
+// The marker cell of a code: row 8 under the first mode's cells, two rows lower for each
+// mode after it (10 for CW); column 7 + 4 x band.
+ScreenPos bandModePosition(int index, const RuleSet& rules = classicRules);
 // The code index of a marker cell, -1 for a cell outside the grid.
-int bandModeIndexAt(ScreenPos pos);
+int bandModeIndexAt(ScreenPos pos, const RuleSet& rules = classicRules);
 
-// Appends one record for `call` with the time of day "HH:MM:SS". Refuses (returns false,
-// nothing changed) when `freeTextSpace` is below the text's length + APPEND_MARGIN.
+// Appends one record for `call` with the time of day "HH:MM:SS", and `detail` to the
+// details. Refuses (returns false, nothing changed) when `freeTextSpace` is below the
+// texts' length + APPEND_MARGIN.
 bool appendQsoRecord(QsoLog& log, std::string_view call, std::string_view timeOfDay,
-                     std::uint64_t freeTextSpace);
-void countQso(QsoLog& log);
+                     std::uint64_t freeTextSpace, std::string_view detail = {});
+void countQso(QsoLog& log, const RuleSet& rules = classicRules);
 void recomputeQsoTotal(QsoLog& log);
 
-// The band and mode labels of the screens. A code outside A..P keeps the previous ones.
+// The band and mode labels of the screens. A code of no band/mode keeps the previous ones.
 struct BandModeLabels {
     std::string band = "   ";
     std::string mode = "   ";
-    void lookup(char code);
+    void lookup(char code, const RuleSet& rules = classicRules);
 };
 
 // The band of a code index as the printouts name it, "160m" to "10m", and its mode,
 // "SSB" or "CW".
-std::string_view bandNameOf(int index);
-std::string_view modeNameOf(int index);
+std::string_view bandNameOf(int index, const RuleSet& rules = classicRules);
+std::string_view modeNameOf(int index, const RuleSet& rules = classicRules);
 
 // Number of whole records (the text may be any length when it came from a file).
 std::size_t recordCount(const LogText& text);

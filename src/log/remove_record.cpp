@@ -23,10 +23,22 @@ bool removeQsoRecord(LogText& text, std::size_t p) {
     return true;
 }
 
-void uncountQso(QsoLog& log, char code) {
-    int k = bandModeIndex(code);
-    if (k >= 0 && --log.bandModeCounts[k] < 0) log.bandModeCounts[k] = 0;
+void uncountQso(QsoLog& log, char code, const RuleSet& rules) {
+    int k = rules.indexOf(code);
+    if (k >= 0) {
+        int& count = log.bandModeCounts[static_cast<std::size_t>(k)];
+        if (--count < 0) count = 0;
+    }
     recomputeQsoTotal(log);
+}
+
+bool removeQsoAt(QsoLog& log, std::size_t p, const RuleSet& rules) {
+    char code = recordCode(log.logText, p);
+    if (!removeQsoRecord(log.logText, p)) return false;
+    std::size_t at = (p - firstRecord) / QSO_RECORD_LENGTH * rules.detailLength;
+    if (at < log.details.size()) log.details.erase(at, rules.detailLength);
+    uncountQso(log, code, rules);
+    return true;
 }
 
 }  // namespace qx0z

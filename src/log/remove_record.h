@@ -14,7 +14,12 @@ namespace qx0z {
 bool removeQsoRecord(LogText& text, std::size_t p);
 
 // One QSO of `code` fewer: its counter goes down by one but never below 0, and the total
-// is recomputed. A code outside A..P changes no counter.
-void uncountQso(QsoLog& log, char code);
+// is recomputed. A code of no band/mode (outside A..P) changes no counter.
+void uncountQso(QsoLog& log, char code, const RuleSet& rules = classicRules);
+
+// The removal of a QSO from the log: its record as removeQsoRecord removes it, its detail
+// record with it (the details belong to their QSOs and move forward with them), and its
+// count. False, and nothing changed, when no whole record begins at p.
+bool removeQsoAt(QsoLog& log, std::size_t p, const RuleSet& rules);
 
 }  // namespace qx0z

@@ -1,29 +1,31 @@
-// The power class decides the score multiplier and names the most power allowed.
+// The start-up record, and what the power class decides: the score multiplier and the
+// most power allowed.
 #include "log/station_parameters.h"
-
-#include "platform/cp437.h"
 
 namespace qx0z {
 
-namespace {
-
-struct Power {
-    std::string_view powerClass;
-    int multiplier;
-    int watts;
-};
-constexpr Power powers[] = {{"·1500W"_cp, 1, 1500}, {"··150W"_cp, 2, 150}, {"5W-BAT"_cp, 5, 5}};
-
-}  // namespace
-
-void derivePowerMultiplier(StationParameters& params) {
-    for (const auto& p : powers)
-        if (params.powerClass == p.powerClass) params.powerMultiplier = p.multiplier;
+StationParameters startupParameters(const RuleSet& rules, int clockYear) {
+    StationParameters params;
+    if (rules.yearFromClock) params.contestYear = std::to_string(clockYear);
+    params.timeZone = rules.keepsUtc() ? "UTC" : std::string(rules.timeZones[rules.startTimeZone]);
+    params.category = std::string(rules.categories[rules.startCategory]);
+    params.powerClass = std::string(rules.powerClasses[rules.startPowerClass].label);
+    derivePowerMultiplier(params, rules);
+    if (rules.exchange) params.transmitters = 1;
+    return params;
 }
 
-int powerWattsOf(std::string_view powerClass) {
-    for (const auto& p : powers)
-        if (powerClass == p.powerClass) return p.watts;
+void derivePowerMultiplier(StationParameters& params, const RuleSet& rules) {
+    if (int multiplier = rules.multiplierOf(params.powerClass); multiplier > 0) params.powerMultiplier = multiplier;
+}
+
+std::string classText(const StationParameters& params) {
+    return std::to_string(params.transmitters) + params.category;
+}
+
+int powerWattsOf(std::string_view powerClass, const RuleSet& rules) {
+    for (const PowerClass& p : rules.powerClasses)
+        if (p.label == powerClass) return p.watts;
     return 0;
 }
 

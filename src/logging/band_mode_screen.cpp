@@ -1,5 +1,9 @@
 // SELECT BAND/MODE: the grid of counts with a blinking cursor under the band/mode that
 // the next QSOs will be logged on.
+#include <string>
+#include <vector>
+
+#include "logging/log_layout.h"
 #include "logging/log_screen.h"
 #include "platform/cp437.h"
 #include "ui/keys.h"
@@ -11,27 +15,38 @@ namespace qx0z {
 
 namespace {
 
-constexpr std::string_view selectBox[] = {
-    "╔════════════════════════════════════╗"_cp,
-    "║          SELECT BAND/MODE          ║░"_cp,
-    "╟────────────────────────────────────╢░"_cp,
-    "║    160 80m 40m 20m 17m 15m 12m 10m ║░"_cp,
-    "║   ┌───┬───┬───┬───┬───┬───┬───┬───┐║░"_cp,
-    "║SSB│   │   │   │   │   │   │   │   │║░"_cp,
-    "║   ├───┼───┼───┼───┼───┼───┼───┼───┤║░"_cp,
-    "║ CW│   │   │   │   │   │   │   │   │║░"_cp,
-    "║   └───┴───┴───┴───┴───┴───┴───┴───┘║░"_cp,
-    "║┌──────────────────────────────────┐║░"_cp,
-    "║│        ·select      ·update/exit │║░"_cp,
-    "║└──────────────────────────────────┘║░"_cp,
-    "╚════════════════════════════════════╝░"_cp,
-    "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
-};
+constexpr int boxRow = 6, boxCol = 2;
+constexpr std::string_view sideGlyph = "║"_cp, shadowGlyph = "░"_cp;
+
+// The box's rows from the rule set: the grid has a row of cells per mode.
+std::vector<std::string> selectBoxRows(const RuleSet& rules) {
+    const std::string side(sideGlyph), shadow(shadowGlyph);
+    std::vector<std::string> rows;
+    rows.emplace_back("╔════════════════════════════════════╗"_cp);
+    rows.emplace_back("║          SELECT BAND/MODE          ║░"_cp);
+    rows.emplace_back("╟────────────────────────────────────╢░"_cp);
+    rows.push_back(side + "   " + gridHeadings(rules) + " " + side + shadow);
+    rows.push_back(side + "   " + gridLine(rules, "┌"_cp, "─"_cp, "┬"_cp, "┐"_cp) + side + shadow);
+    for (int m = 0; m < rules.modeCount(); ++m) {
+        rows.push_back(side + modeRowLabel(rules, m, 3) + gridLine(rules, "│"_cp, " ", "│"_cp, "│"_cp) + side +
+                       shadow);
+        bool last = m + 1 == rules.modeCount();
+        std::string under = last ? gridLine(rules, "└"_cp, "─"_cp, "┴"_cp, "┘"_cp)
+                                 : gridLine(rules, "├"_cp, "─"_cp, "┼"_cp, "┤"_cp);
+        rows.push_back(side + "   " + under + side + shadow);
+    }
+    rows.emplace_back("║┌──────────────────────────────────┐║░"_cp);
+    rows.emplace_back("║│        ·select      ·update/exit │║░"_cp);
+    rows.emplace_back("║└──────────────────────────────────┘║░"_cp);
+    rows.emplace_back("╚════════════════════════════════════╝░"_cp);
+    rows.emplace_back("░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp);
+    return rows;
+}
 
 // The grid stands four rows lower than on the LOG screen, in the same columns.
 constexpr int rowsBelowLogScreen = 4;
-constexpr int ssbRowCode = 8, cwRowCode = 10;
-constexpr int firstBandCol = 7, lastBandCol = 35, bandStep = 4;
+constexpr int firstModeRowCode = 8, modeRowStep = 2;
+constexpr int firstBandCol = 7, bandStep = 4;
 // The cursor shows "═══" this long, then the plain line until the cycle ends.
 constexpr double blinkOnSeconds = 0.4, blinkCycleSeconds = 0.7;
 
@@ -39,33 +54,40 @@ constexpr std::string_view cursorOn = "═══"_cp;
 constexpr std::string_view cursorOff = "───"_cp;
 
 void drawSelectScreen(System& sys) {
+    const std::vector<std::string> rows = selectBoxRows(sys.rules);
+    std::vector<std::string_view> lines(rows.begin(), rows.end());
     openScreen(sys, 4, true);
-    drawBox(sys, 6, 2, selectBox);
-    writeAt(sys, 16, 5, "↑ ← ↓ →"_cp);
-    locate(sys, 16, 23);
+    drawBox(sys, boxRow, boxCol, lines);
+    // The keys' row is the box's fourth row from the bottom.
+    const int keysRow = boxRow + static_cast<int>(rows.size()) - 4;
+    writeAt(sys, keysRow, 5, "↑ ← ↓ →"_cp);
+    locate(sys, keysRow, 23);
     drawEnterSymbol(sys);
     setMixedColours(sys, pair5, pair2);
-    writeBandModeCountCells(sys, 7 + rowsBelowLogScreen);
+    writeBandModeCountCells(sys, logLayoutFor(sys.rules).firstCountRow() + rowsBelowLogScreen);
     setColours(sys, pair2);
 }
 
 }  // namespace
 
 void takeBandMode(System& sys, int index) {
-    chooseBandMode(sys, static_cast<char>('A' + index), bandModePosition(index));
+    chooseBandMode(sys, sys.rules.codeOf(index), bandModePosition(index, sys.rules));
     sys.radioBandMode.reset();
 }
 
 Next selectBandMode(System& sys) {
+    const RuleSet& rules = sys.rules;
+    const int lastModeRowCode = firstModeRowCode + modeRowStep * (rules.modeCount() - 1);
+    const int lastBandCol = firstBandCol + bandStep * (static_cast<int>(rules.bands.size()) - 1);
     drawSelectScreen(sys);
     QsoLog& log = sys.log;
-    int index = bandModeIndex(log.currentBandMode);
+    int index = bandModeIndex(log.currentBandMode, rules);
     if (index < 0) {
-        index = bandModeIndex('E');
-        log.currentBandMode = 'E';
-        log.bandModeMarker = bandModePosition(index);
+        index = rules.startBandMode;
+        log.currentBandMode = rules.codeOf(index);
+        log.bandModeMarker = bandModePosition(index, rules);
     }
-    ScreenPos cursor = bandModePosition(index);
+    ScreenPos cursor = bandModePosition(index, rules);
     flushKeys(sys);
 
     Clock& clock = sys.platform.clock;
@@ -103,19 +125,19 @@ Next selectBandMode(System& sys) {
             // cycle is over.
             idle(sys, (wantOn ? blinkOnSeconds : blinkCycleSeconds) - (now - blinkStart));
         } else if (key == keys::Up) {
-            step(cursor.row == cwRowCode, cursor.row, ssbRowCode - cwRowCode);
+            step(cursor.row > firstModeRowCode, cursor.row, -modeRowStep);
         } else if (key == keys::Down) {
-            step(cursor.row == ssbRowCode, cursor.row, cwRowCode - ssbRowCode);
+            step(cursor.row < lastModeRowCode, cursor.row, modeRowStep);
         } else if (key == keys::Left) {
             step(cursor.col > firstBandCol, cursor.col, -bandStep);
         } else if (key == keys::Right) {
             step(cursor.col < lastBandCol, cursor.col, bandStep);
         } else if (key == keys::Enter) {
             playTune(sys, Tune::keyAccepted);
-            int chosen = bandModeIndexAt(cursor);
+            int chosen = bandModeIndexAt(cursor, rules);
             if (chosen < 0) {
-                chosen = bandModeIndex('E');
-                cursor = bandModePosition(chosen);
+                chosen = rules.startBandMode;
+                cursor = bandModePosition(chosen, rules);
             }
             takeBandMode(sys, chosen);
             return Next::logScreen;

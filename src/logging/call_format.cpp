@@ -23,7 +23,7 @@ void showRefusal(System& sys, CallVerdict verdict) {
 }  // namespace
 
 bool checkCallFormat(System& sys, std::string_view call) {
-    CallVerdict verdict = callFormatVerdict(call, sys.stationParameters.ownCall);
+    CallVerdict verdict = callFormatVerdict(call, sys.stationParameters.ownCall, sys.rules);
     if (verdict == CallVerdict::accepted) return true;
     showRefusal(sys, verdict);
     return false;

@@ -1,4 +1,4 @@
-// The radio's readings on the status line and as the band/mode the LOG screen takes.
+// The radio's readings on row 25 and the panel, and as the band/mode the LOG screen takes.
 #include "logging/radio_follower.h"
 
 #include "log/radio_band_mode.h"
@@ -6,38 +6,27 @@
 
 namespace qx0z {
 
-std::string megahertzText(std::int64_t hertz) {
-    std::int64_t kilohertz = (hertz < 0 ? 0 : hertz + 500) / 1000;
-    std::string fraction = std::to_string(kilohertz % 1000);
-    return std::to_string(kilohertz / 1000) + "." + std::string(3 - fraction.size(), '0') + fraction;
-}
-
-StatusState radioStatus(const RadioReading& reading) {
-    if (reading.state == RadioReading::State::lost) return {"RIG LOST"};
-    std::string frequency = "RIG " + megahertzText(reading.hertz) + " MHz";
-    switch (radioBandMode(reading.hertz, reading.mode).refusal) {
-    case RadioBandMode::Refusal::notABand: return {frequency + ": not a band of the log"};
-    case RadioBandMode::Refusal::notAMode:
-        return {"RIG " + reading.mode + ": not a mode of the log"};
-    case RadioBandMode::Refusal::none: break;
-    }
-    return {frequency + " " + reading.mode};
-}
-
 void showRadioNotOpened(System& sys, const std::string& reason) {
-    setStatus(sys, StatusSlot::radio, {"RIG NOT OPENED: " + reason});
+    showStatusPanel(sys);
+    setStatus(sys, StatusSlot::radio, radioNotOpenedStatus(reason));
+}
+
+RadioFollower::RadioFollower(System& sys, Radio& radio) : radio_(radio), listening_(sys, *this) {
+    showStatusPanel(sys);
 }
 
 void RadioFollower::woken(System& sys) {
     std::optional<RadioReading> reading = radio_.takeReading();
     if (!reading) return;
-    setStatus(sys, StatusSlot::radio, radioStatus(*reading));
+    setStatus(sys, StatusSlot::radio, radioStatus(*reading, sys.rules));
     if (reading->state != RadioReading::State::tuned || lastTuned_ == reading) return;
     lastTuned_ = reading;
     // Only the newest reading counts: one the log cannot follow also drops a band/mode
     // that a lookup kept waiting.
-    RadioBandMode mapped = radioBandMode(reading->hertz, reading->mode);
+    RadioBandMode mapped = radioBandMode(reading->hertz, reading->mode, sys.rules);
     sys.radioBandMode.reset();
+    sys.radioTunedCode = mapped.code;
+    sys.radioTunedHertz = reading->hertz;
     if (mapped.refusal == RadioBandMode::Refusal::none) sys.radioBandMode = mapped.code;
 }
 

@@ -1,23 +1,22 @@
-// Following the radio of --rig: each new reading is shown on the status line, and the
+// Following the radio of --rig: each new reading is shown on row 25 and the panel, and the
 // band/mode it maps to waits in sys.radioBandMode until the LOG screen can take it.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/radio.h"
 #include "ui/state_listener.h"
-#include "ui/status_state.h"
+#include "ui/status_facts.h"
 #include "ui/system.h"
 
 namespace qx0z {
 
 // Takes the radio's readings on the program's thread, after every wait of a key loop,
-// for as long as it lives.
+// for as long as it lives; the panel stands beside the screen from the start.
 class RadioFollower final : public StateListener {
 public:
-    RadioFollower(System& sys, Radio& radio) : radio_(radio), listening_(sys, *this) {}
+    RadioFollower(System& sys, Radio& radio);
     void woken(System& sys) override;
 
 private:
@@ -27,13 +26,7 @@ private:
     std::optional<RadioReading> lastTuned_;
     Listening listening_;
 };
-// What the status line says of a radio that could not be opened at start-up, and why.
+// What row 25 and the panel say of a radio that could not be opened at start-up, and why.
 void showRadioNotOpened(System& sys, const std::string& reason);
-
-// The status-line state of a reading: its frequency and mode, or why the log does not
-// follow it, or that the radio is lost.
-StatusState radioStatus(const RadioReading& reading);
-// "14.025": the frequency in MHz to the kHz.
-std::string megahertzText(std::int64_t hertz);
 
 }  // namespace qx0z

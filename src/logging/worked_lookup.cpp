@@ -32,7 +32,8 @@ void addWorkedEntry(WorkedLookup& lookup, const LogText& text, std::size_t q, co
                                labels.mode + " ");
 }
 
-WorkedLookup lookUpWorked(const LogText& text, std::string_view call, char currentBandMode, BandModeLabels& labels) {
+WorkedLookup lookUpWorked(const LogText& text, std::string_view call, char currentBandMode, BandModeLabels& labels,
+                          const RuleSet& rules) {
     WorkedLookup lookup;
     const std::string onThisBandMode = currentBandMode + (">" + std::string(call) + "<");
     std::size_t start = firstRecord;
@@ -40,7 +41,7 @@ WorkedLookup lookUpWorked(const LogText& text, std::string_view call, char curre
         std::size_t q = findCall(text, call, start);
         if (q < firstRecord) break;
         ++lookup.workedCount;
-        labels.lookup(charAt(text, q - 1));
+        labels.lookup(charAt(text, q - 1), rules);
         if (slice(text, q - 1, onThisBandMode.size()) == onThisBandMode) lookup.dupeSlot = 1;
         addWorkedEntry(lookup, text, q, labels);
         start = q + 1;
@@ -49,7 +50,8 @@ WorkedLookup lookUpWorked(const LogText& text, std::string_view call, char curre
 }
 
 WorkedLookup lookUpWorkedInClub(const LogText& text, std::string_view call, char currentBandMode,
-                                BandModeLabels& labels, const std::vector<ClubQso>& club, int nowMinutes) {
+                                BandModeLabels& labels, const std::vector<ClubQso>& club, int nowMinutes,
+                                const RuleSet& rules) {
     std::vector<WorkedHit> own;
     for (std::size_t q = findCall(text, call, firstRecord); q >= firstRecord; q = findCall(text, call, q + 1))
         own.push_back(WorkedHit{std::string(ownWorkedLead), charAt(text, q - 1), twoChars(text, q + 15) + twoChars(text, q + 17)});
@@ -60,7 +62,7 @@ WorkedLookup lookUpWorkedInClub(const LogText& text, std::string_view call, char
     WorkedLookup lookup;
     for (const WorkedHit& hit : mergeWorked(own, std::move(others), nowMinutes)) {
         ++lookup.workedCount;
-        labels.lookup(hit.code);
+        labels.lookup(hit.code, rules);
         if (hit.code == currentBandMode) lookup.dupeSlot = 1;
         pushWorkedLine(lookup, hit.lead + hit.hhmm.substr(0, 2) + ":" + hit.hhmm.substr(2, 2) + " " + labels.band +
                                    labels.mode + " ");

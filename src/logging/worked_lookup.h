@@ -29,12 +29,14 @@ void addWorkedEntry(WorkedLookup& lookup, const LogText& text, std::size_t q, co
 
 // Searches the records, oldest first, for ">" + call + "<". `labels` ends holding the
 // labels of the last hit, as the shared labels do after a lookup.
-WorkedLookup lookUpWorked(const LogText& text, std::string_view call, char currentBandMode, BandModeLabels& labels);
+WorkedLookup lookUpWorked(const LogText& text, std::string_view call, char currentBandMode, BandModeLabels& labels,
+                          const RuleSet& rules = classicRules);
 
 // The same lookup over the own log and the other stations' QSOs with the call (`club`,
 // in the stream's order): one list ordered by time, the club's lines naming their station
 // where the own ones say "wrkd", and the count taking in the club's QSOs.
 WorkedLookup lookUpWorkedInClub(const LogText& text, std::string_view call, char currentBandMode,
-                                BandModeLabels& labels, const std::vector<ClubQso>& club, int nowMinutes);
+                                BandModeLabels& labels, const std::vector<ClubQso>& club, int nowMinutes,
+                                const RuleSet& rules = classicRules);
 
 }  // namespace qx0z

@@ -33,10 +33,11 @@ void showLogCapacity(System& sys) {
     drawFrame(sys);
     drawKeyHelp(sys, 22, 5, "Strike ANY key to return to LOG");
     setMixedColours(sys, pair5, pair2);
-    std::int64_t capacity = estimatedQsoCapacity(sys.startupFreeSpace);
+    std::int64_t capacity = estimatedQsoCapacity(sys.startupFreeSpace, sys.rules);
     writeField(sys, 11, availableMemoryField(sys.startupFreeSpace));
     writeField(sys, 14,
-               remainingShareField(remainingShareTenths(capacity, freeTextSpace(sys), sys.log.logText.size())));
+               remainingShareField(remainingShareTenths(capacity, freeTextSpace(sys),
+                                                        sys.log.logText.size() + sys.log.details.size(), sys.rules)));
     writeField(sys, 17, qsoCapacityField(capacity));
     waitForKey(sys);
     playTune(sys, Tune::keyAccepted);

@@ -1,5 +1,5 @@
-// The two rules a commit must pass, their messages in the help panel, and the field
-// where editing goes on after each.
+// The rules a commit must pass, their messages in the help panel, and the field where
+// editing goes on after each. The rules themselves are the rule set's.
 #include "params/parameter_fields.h"
 #include "platform/cp437.h"
 #include "ui/screen.h"
@@ -9,36 +9,36 @@ namespace qx0z {
 
 namespace {
 
-bool lowPowerInCategoryD(const StationParameters& work) {
-    return work.powerClass == "5W-BAT" && work.category == "D";
+bool contains(std::string_view letters, const std::string& category) {
+    return category.size() == 1 && letters.find(category[0]) != std::string_view::npos;
 }
 
-bool bonusOutsideCategoriesAB(const StationParameters& work) {
-    return work.bonusTotal > 0 && work.category != "A" && work.category != "B";
+bool broken(const EntryRule& rule, const RuleSet& rules, const StationParameters& work) {
+    switch (rule.test) {
+    case EntryRule::Test::powerInCategory:
+        return work.powerClass == rule.powerClass && contains(rule.categories, work.category);
+    case EntryRule::Test::bonusOutsideCategories:
+        return work.bonusTotal > 0 && !contains(rule.categories, work.category);
+    case EntryRule::Test::sectionUnknown: return !work.section.empty() && !rules.knowsSection(work.section);
+    }
+    return false;
 }
-
-int powerFieldOf(const StationParameters&) { return powerField; }
 
 // The working total is the sum of the claims, so a total above 0 has a claim that is not 0.
-int firstClaimedField(const StationParameters& work) {
-    for (int claim = 0; claim < bonusClaimCount; ++claim)
-        if (work.bonusClaims[claim] != 0) return firstClaimField + claim;
+int firstClaimedField(const RuleSet& rules, const StationParameters& work) {
+    for (int claim = 0; claim < rules.bonusClaimCount(); ++claim)
+        if (work.bonusClaims[static_cast<std::size_t>(claim)] != 0) return firstClaimField + claim;
     return firstClaimField;
 }
 
-struct EntryRule {
-    bool (*broken)(const StationParameters&);
-    std::string_view under;     // row 17 before the refused words, in plain colours
-    std::string_view refused;   // row 17, blinking
-    std::string_view category;  // row 19, across the panel
-    int (*goOnAt)(const StationParameters&);
-};
-
-// Tested in this order; only the first broken one is reported.
-const EntryRule entryRules[] = {
-    {lowPowerInCategoryD, "        power ", " 5W-BAT", "│ category \"D\" │"_cp, powerFieldOf},
-    {bonusOutsideCategoriesAB, "", " BONUS POINTS ", "│category \"C-E\"│"_cp, firstClaimedField},
-};
+int goOnAt(const EntryRule& rule, const RuleSet& rules, const StationParameters& work) {
+    switch (rule.test) {
+    case EntryRule::Test::powerInCategory: return powerField;
+    case EntryRule::Test::bonusOutsideCategories: return firstClaimedField(rules, work);
+    case EntryRule::Test::sectionUnknown: return sectionField;
+    }
+    return callField;
+}
 
 // Any key ends the message; the clock on the screen keeps running meanwhile.
 void waitForAnswer(ParametersEditor& ed) {
@@ -55,8 +55,8 @@ void showRuleMessage(ParametersEditor& ed, const EntryRule& rule) {
     setColours(sys, pair2, Look::blink);
     writeAt(sys, 17, 4, rule.refused);
     setColours(sys, pair2);
-    writeAt(sys, 18, 4, "not allowed in");
-    writeAt(sys, 19, 3, rule.category);
+    writeAt(sys, 18, 4, rule.second);
+    writeAt(sys, 19, 3, rule.across);
     writeAt(sys, 20, 4, "strike any key");
     waitForAnswer(ed);
     drawPanelFoot(sys);
@@ -65,10 +65,11 @@ void showRuleMessage(ParametersEditor& ed, const EntryRule& rule) {
 }  // namespace
 
 std::optional<int> checkEntryRules(ParametersEditor& ed) {
-    for (const EntryRule& rule : entryRules) {
-        if (!rule.broken(ed.work)) continue;
+    // Tested in the rule set's order; only the first broken one is reported.
+    for (const EntryRule& rule : ed.sys.rules.entryRules) {
+        if (!broken(rule, ed.sys.rules, ed.work)) continue;
         showRuleMessage(ed, rule);
-        return rule.goOnAt(ed.work);
+        return goOnAt(rule, ed.sys.rules, ed.work);
     }
     return std::nullopt;
 }

@@ -2,6 +2,9 @@
 // shares, and the commit of the working copy (with the clock, when it was set).
 #include "params/parameters_screen.h"
 
+#include <string>
+#include <vector>
+
 #include "params/parameter_fields.h"
 #include "platform/cp437.h"
 #include "ui/keys.h"
@@ -15,25 +18,15 @@ namespace {
 
 constexpr std::string_view lowestYear = "1993";
 
-// Rows 7 to 22 from column 2, and the bottom shadow from column 3. Whatever the frame
-// leaves open keeps what the main menu drew.
-constexpr std::string_view frame[] = {
-    "╔═══════════════════════════════════╗"_cp,  "║            PARAMETERS             ║░"_cp,
-    "╟───────────────────────────────────╢░"_cp, "║ CALL·········?     BONUS POINTS   ║░"_cp,
-    "║ YEAR······                        ║░"_cp, "║ TIME·····  :     EMERGENCY PWR··N ║░"_cp,
-    "║ TIME ZONE··      MEDIA PUB······N ║░"_cp, "║ CATEGORY·····    PUBLIC PLACE···N ║░"_cp,
-    "║ POWER···         INFO BOOTH·····N ║░"_cp, "║┌──────────────┐  MESSAGE TO SM··N ║░"_cp,
-    "║│              │  WIAW MESSAGE···N ║░"_cp, "║│              │  # MESSAGES·····0 ║░"_cp,
-    "║│              │  SATELLITE······N ║░"_cp, "║│              │  NATURAL PWR····N ║░"_cp,
-    "║└──────────────┘  PACKET·········N ║░"_cp, "╚═══════════════════════════════════╝░"_cp,
-    "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
-};
 constexpr int frameTop = 7;
 
+// Whatever the frame leaves open keeps what the main menu drew.
 void drawFrame(System& sys) {
+    const std::vector<std::string> rows = parametersFrame(sys.rules, 0);
+    std::vector<std::string_view> lines(rows.begin(), rows.end());
     setBorderColour(sys, pair1);
     setColours(sys, pair2);
-    drawBox(sys, frameTop, 2, frame);
+    drawBox(sys, frameTop, 2, lines);
 }
 
 void commit(ParametersEditor& ed) {
@@ -46,6 +39,8 @@ void commit(ParametersEditor& ed) {
     params.powerClass = ed.work.powerClass;
     params.bonusClaims = ed.work.bonusClaims;
     params.bonusTotal = ed.work.bonusTotal;
+    params.transmitters = ed.work.transmitters;
+    params.section = ed.work.section;
     commitParameters(ed.sys, std::move(params),
                      ed.clockBeingSet ? std::optional<std::string>(ed.newClockTime) : std::nullopt);
 }
@@ -53,9 +48,10 @@ void commit(ParametersEditor& ed) {
 // One pass per poll: the field sees the key first, then the keys every field shares.
 Next runKeyLoop(ParametersEditor& ed) {
     System& sys = ed.sys;
+    const int count = ed.fieldCount();
     for (;;) {
-        const FieldEntry& field = parameterFields[static_cast<std::size_t>(ed.field)];
-        if (field.beforeKey) field.beforeKey(ed);
+        const FieldEntry& field = ed.current();
+        if (field.beforeKey) field.beforeKey(ed, field);
         std::string key = readKey(sys);
         if (field.upperCaseKeys) key = keys::upperCase(key);
         // The clock on the screen runs until the operator starts setting it.
@@ -67,10 +63,10 @@ Next runKeyLoop(ParametersEditor& ed) {
         if (field.handle(ed, field, key)) continue;
         if (key == keys::Up) {
             eraseMarker(ed);
-            enterField(ed, (ed.field + parameterFieldCount - 1) % parameterFieldCount);
+            enterField(ed, (ed.field + count - 1) % count);
         } else if (key == keys::Down || key == keys::Enter) {
             eraseMarker(ed);
-            enterField(ed, (ed.field + 1) % parameterFieldCount);
+            enterField(ed, (ed.field + 1) % count);
         } else if (key == keys::F1) {
             eraseMarker(ed);
             if (auto goOnAt = checkEntryRules(ed)) {
@@ -94,8 +90,9 @@ Next editStationParameters(System& sys) {
     ParametersEditor ed{.sys = sys, .work = sys.stationParameters};
     if (ed.work.contestYear < lowestYear) ed.work.contestYear = lowestYear;
     showBonusTotal(ed);
-    for (const FieldEntry& field : parameterFields)
-        if (field.show) field.show(ed, field);
+    // The claims of the first page; the others come with their page.
+    for (const FieldEntry& field : ed.fields)
+        if (field.show && field.page() <= 0) field.show(ed, field);
     drawPanelFoot(sys);
     flushKeys(sys);
     enterField(ed, callField);

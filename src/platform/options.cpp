@@ -169,6 +169,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (!arg.empty() && arg[0] != '-') {
             if (!o.logFile.empty()) parsed.error = "one LOGFILE only, not also '" + arg + "'";
             o.logFile = arg;
+        } else if (startsWith(arg, "--cabrillo=")) {
+            o.cabrilloFile = arg.substr(11);
+            if (o.cabrilloFile.empty()) parsed.error = "--cabrillo needs a file";
+        } else if (startsWith(arg, "--rules=")) {
+            o.rules = arg.substr(8);
+            if (o.rules.empty()) parsed.error = "--rules needs the name of a rule set";
         } else if (startsWith(arg, "--rig=")) {
             std::string value = arg.substr(6);
             std::size_t colon = value.find(':');
@@ -207,7 +213,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         for (const std::string& url : o.clubUrls)
             if (url.find('@') != std::string::npos)
                 parsed.error = "--club-credentials goes with URLs that hold no token or password";
-    if (o.clubLog.empty() && o.clubServer.empty() && o.force) parsed.error = "--force goes with --club-log or --club-server";
+    if (o.clubLog.empty() && o.clubServer.empty() && o.cabrilloFile.empty() && o.force)
+        parsed.error = "--force goes with --club-log, --club-server or --cabrillo";
     if (o.clubServer.empty() && (!o.stationNames.empty() || o.tls || !o.serverNames.empty()))
         parsed.error = "--station-names, --tls and --server-names go with --club-server";
     if (!o.clubServer.empty()) {
@@ -220,6 +227,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if ((!o.clubLog.empty() || o.clubStream) &&
         (!o.summaryFile.empty() || !o.checkFile.empty() || !o.logFile.empty() || o.takeover))
         parsed.error = "--club-log and --club-stream go without --summary, --check, --takeover and a LOGFILE";
+    if (!o.cabrilloFile.empty() && o.logFile.empty()) parsed.error = "--cabrillo needs the LOGFILE it is written from";
+    if (!o.cabrilloFile.empty() &&
+        (!o.clubUrls.empty() || !o.summaryFile.empty() || !o.checkFile.empty() || !o.clubServer.empty()))
+        parsed.error = "--cabrillo goes with a LOGFILE alone, not with --club, --club-server, --summary or --check";
     if (!o.summaryFile.empty() && !o.checkFile.empty()) {
         parsed.error = "--summary and --check go one at a time";
     } else if (formatGiven && o.summaryFile.empty()) {
@@ -307,6 +318,7 @@ std::string helpText() {
            "  or:  qx0z --club-server=FOLDER --station-names=NAME,...\n"
            "            [--server-names=HOST,...] [--tls] [--force]\n"
            "  or:  qx0z --club=URL [--club-credentials=FILE] --board=[ADDRESS:]PORT\n"
+           "  or:  qx0z --cabrillo=FILE [--force] LOGFILE\n"
            "A Field Day contest logger for a 40 x 25 terminal.\n"
            "\n"
            "  LOGFILE                load this log after the opening screen, as LOAD FILE\n"
@@ -328,7 +340,8 @@ std::string helpText() {
            "                         that --club-server wrote for this station\n"
            "  --club-stream          with the organiser's credentials: make the club's\n"
            "                         stream if it is missing; say how it stands and exit\n"
-           "  --force                let --club-log replace FILE, --club-server its files\n"
+           "  --force                let --club-log or --cabrillo replace FILE,\n"
+           "                         --club-server its files\n"
            "  --board=[ADDRESS:]PORT serve the club's board, a live web page of the whole\n"
            "                         club, on PORT (ADDRESS 127.0.0.1 unless given; 0.0.0.0\n"
            "                         for the site's network); no screen, nothing logged\n"
@@ -345,9 +358,15 @@ std::string helpText() {
            "  --format=json          with --summary: print it as one JSON object\n"
            "  --check=FILE           report what is wrong in the log file FILE and exit:\n"
            "                         0 nothing found, 1 something found, 2 unreadable\n"
+           "  --cabrillo=FILE        write the entry of LOGFILE, a log of the current\n"
+           "                         rules, as a Cabrillo file and exit\n"
            "  --rig=MODEL[:DEVICE]   follow the band and mode of a radio through Hamlib:\n"
            "                         its model number and serial port, or 2:HOST:PORT\n"
            "                         for a radio shared by rigctld\n"
+           "  --rules=classic        the Field Day rules the program was first written for\n"
+           "                         (the default)\n"
+           "  --rules=current        today's Field Day: 6 m and 2 m, digital modes, the\n"
+           "                         exchange, UTC and today's bonuses\n"
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n"
            "\n"

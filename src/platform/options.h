@@ -53,6 +53,8 @@ struct PlatformOptions {
     bool json = false;        // --format=json, with --summary
     std::optional<RigOption> rig;  // nothing: no radio is followed
     std::optional<BoardOption> board;  // with clubUrls: serve the club's board, no screen
+    std::string rules;        // --rules=NAME: the rule set's name; "" for the default
+    std::string cabrilloFile;  // --cabrillo=FILE: write the entry of LOGFILE there and exit
 };
 
 // Room for 9,999 QSOs: the 4-digit number and counter fields cannot hold more, and

@@ -27,6 +27,34 @@ void Platform::idle(double seconds) {
     keyboard.waitForInput(ms);
 }
 
+namespace {
+
+// The civil date of a day count (proleptic Gregorian calendar).
+struct CivilDate {
+    long long year;
+    unsigned month, day;
+};
+CivilDate civilFromDays(std::int64_t days) {
+    days += 719468;  // from 1970-01-01 to 0000-03-01
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
+    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned shifted = (5 * dayOfYear + 2) / 153;  // months from March
+    const unsigned day = dayOfYear - (153 * shifted + 2) / 5 + 1;
+    const unsigned month = shifted < 10 ? shifted + 3 : shifted - 9;
+    return {static_cast<long long>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+}  // namespace
+
+std::string Platform::date() {
+    CivilDate d = civilFromDays(clock.daysSinceEpoch());
+    char text[32];
+    std::snprintf(text, sizeof text, "%04lld%02u%02u", d.year, d.month, d.day);
+    return text;
+}
+
 std::string Platform::timeOfDay() {
     double s = clock.secondsSinceMidnight();
     long whole = static_cast<long>(std::floor(s)) % 86400;

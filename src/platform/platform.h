@@ -20,8 +20,10 @@ namespace qx0z {
 class Display {
 public:
     virtual ~Display() = default;
-    // `status` is drawn on row 25 over the screen's own row 25, as statusLineCell says.
-    virtual void present(const TextScreen& screen, const StatusRow& status) = 0;
+    // `status` is drawn on row 25 over the screen's own row 25, as statusLineCell says;
+    // where `panel` is shown and the terminal is wide enough, the panel stands to the
+    // right of the screen and row 25 is the screen's own.
+    virtual void present(const TextScreen& screen, const StatusRow& status, const Panel& panel) = 0;
 };
 
 class Keyboard {
@@ -50,6 +52,12 @@ public:
     // moved, kept across runs so that the set clock goes on after a restart.
     virtual std::int64_t offsetMs() const { return 0; }
     virtual void setOffsetMs(std::int64_t) {}
+    // The day that the time of day belongs to, as days since 1970-01-01: the machine's
+    // date moved by the same offset.
+    virtual std::int64_t daysSinceEpoch() { return 0; }
+    // From now on the time of day (and its day) is UTC rather than the machine's local
+    // time; setting it sets a UTC time of day.
+    virtual void keepUtc() {}
 };
 
 // Plays music strings ("MB O4 E40"); a silent speaker accepts everything.
@@ -144,6 +152,8 @@ public:
     void setTimeOfDay(std::string_view hhmmss) override { device_.setTimeOfDay(hhmmss); }
     std::int64_t offsetMs() const override { return device_.offsetMs(); }
     void setOffsetMs(std::int64_t ms) override { device_.setOffsetMs(ms); }
+    std::int64_t daysSinceEpoch() override { return device_.daysSinceEpoch(); }
+    void keepUtc() override { device_.keepUtc(); }
 };
 
 class PresentingSpeaker : public Presenting<Speaker> {
@@ -217,13 +227,21 @@ public:
         ++statusGeneration_;
     }
 
-    // Sends the screen to the display when it or the status line changed since the last
-    // time.
+    // The panel beside the screen; set through setPanel so that it is presented.
+    const Panel& panel() const { return panel_; }
+    void setPanel(const Panel& panel) {
+        if (panel == panel_) return;
+        panel_ = panel;
+        ++statusGeneration_;
+    }
+
+    // Sends the screen to the display when it, the status line or the panel changed
+    // since the last time.
     void present() {
         if (screen.generation() != presented_ || statusGeneration_ != statusPresented_) {
             presented_ = screen.generation();
             statusPresented_ = statusGeneration_;
-            display.present(screen, status_);
+            display.present(screen, status_, panel_);
         }
     }
     // The polling read of every key loop: cheap and never blocking.
@@ -244,10 +262,13 @@ public:
     void idle(double seconds = -1);
     // "HH:MM:SS" of the program's clock.
     std::string timeOfDay();
+    // "YYYYMMDD" of the day of the program's clock.
+    std::string date();
 
 private:
     std::uint64_t presented_ = 0;
     StatusRow status_{};
+    Panel panel_;
     std::uint64_t statusGeneration_ = 0;
     std::uint64_t statusPresented_ = 0;
     std::string lookahead_;

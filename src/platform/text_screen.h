@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qx0z {
 
@@ -38,6 +39,33 @@ struct StatusCell {
 // Row 25 of the terminal as the program's status line. It is kept apart from the screens'
 // grid so that no screen can overwrite it; a 24-row terminal simply does not show it.
 using StatusRow = std::array<StatusCell, screenColumns>;
+
+// A column of lines that a terminal wide enough shows to the right of the screen, which
+// then stands at the terminal's left edge; a narrower one leaves it out. The program draws
+// it for its own news, never a screen's.
+inline constexpr int panelTerminalColumns = 80;  // the narrowest terminal that shows it
+// The lines' characters that an 80-column terminal shows: the panel's first column stays
+// blank, apart from the screen's edge.
+inline constexpr int panelTextColumns = panelTerminalColumns - screenColumns - 1;
+
+struct PanelLine {
+    std::string text;  // CP437; cut at the panel's edge
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    friend bool operator==(const PanelLine&, const PanelLine&) = default;
+};
+
+struct Panel {
+    // False: no panel, and the screen stands centred as it always has.
+    bool shown = false;
+    // The colours of the panel's cells that no line covers.
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    // From the panel's top row, level with the screen's row 1. (Not "lines": terminfo's
+    // header takes that name for a macro.)
+    std::vector<PanelLine> content;
+    friend bool operator==(const Panel&, const Panel&) = default;
+};
 
 class TextScreen {
 public:

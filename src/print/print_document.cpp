@@ -22,37 +22,35 @@ constexpr int lastCallLine = 60;       // after this line a section goes on on t
 constexpr std::size_t callLineRoom = 76;  // calls per line, not counting their separators
 constexpr int ruleLength = 79;
 
-struct Section {
-    char code;
-    std::string_view label;  // the summary row
-    int indent;
-    std::string_view header;
-};
-
-constexpr Section sections[] = {
-    {'A', "160m ······ SSB ······"_cp, 27, "[160m SSB,"}, {'B', "160m ······ CW ·······"_cp, 27, "[160m CW,"},
-    {'C', "80m ······ SSB ······"_cp, 28, "[80m SSB,"},   {'D', "80m ······ CW ·······"_cp, 28, "[80m CW,"},
-    {'E', "40m ······ SSB ······"_cp, 28, "[40m SSB,"},   {'F', "40m ······ CW ·······"_cp, 28, "[40m CW,"},
-    {'G', "20m ······ SSB ······"_cp, 28, "[20m SSB,"},   {'H', "20m ······ CW ·······"_cp, 28, "[20m CW,"},
-    {'I', "17m ······ SSB ······"_cp, 28, "[17m SSB,"},   {'J', "17m ······ CW ·······"_cp, 28, "[17m CW,"},
-    {'K', "15m ······ SSB ······"_cp, 28, "[15m SSB,"},   {'L', "15m ······ CW ·······"_cp, 28, "[15m CW,"},
-    {'M', "12m ······ SSB ······"_cp, 28, "[12m SSB,"},   {'N', "12m ······ CW ·······"_cp, 28, "[12m CW,"},
-    {'O', "10m ······ SSB ······"_cp, 28, "[10m SSB,"},   {'P', "10m ······ CW ·······"_cp, 28, "[10m CW,"},
-};
-
-// The power line of each class that has one; other classes print none.
-struct PowerLine {
-    std::string_view powerClass;
-    int indent;
-    std::string_view text;
-};
-constexpr PowerLine powerLines[] = {
-    {"5W-BAT", 35, "Power < 5W"},
-    {"··150W"_cp, 34, "Power < 150W"},
-    {"·1500W"_cp, 34, "Power <1500W"},
-};
+// The summary's table rows end in the same column for every band/mode, so that the
+// counts stand one under the other from column 50.
+constexpr int countColumn = 50;
+constexpr int categoryIndent = 34;
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
+
+struct Section {
+    char code;
+    std::string label;  // the summary row
+    int indent;
+    std::string header;
+};
+
+// "40m ······ SSB ······", indented to end before the count's column; "[40m SSB,".
+Section sectionOf(const RuleSet& rules, int k) {
+    constexpr std::size_t modeAndDots = 9;
+    const Band& band = rules.bandOf(k);
+    const Mode& mode = rules.modeOf(k);
+    std::string label = std::string(band.name) + " " + repeat("·"_cp, 6) + " " + std::string(mode.name) + " " +
+                        repeat("·"_cp, static_cast<int>(modeAndDots - mode.name.size()));
+    return {rules.codeOf(k), label, countColumn - 1 - static_cast<int>(label.size()),
+            "[" + std::string(band.name) + " " + std::string(mode.name) + ","};
+}
+
+// A line centred on the page as the summary's lines are.
+std::string centred(std::string_view text) {
+    return blanks((pageWidth - static_cast<int>(text.size())) / 2) + std::string(text);
+}
 
 // Every printed number: one blank, the digits, one blank.
 std::string number(long long value) { return " " + decimal(value) + " "; }
@@ -147,9 +145,13 @@ private:
         linesOnPage_ = 2;
         if (escPressed()) return PrintOutcome::aborted;
         line("");
-        line(blanks(34) + "Category - " + params.category);
-        for (const PowerLine& power : powerLines)
-            if (params.powerClass == power.powerClass) line(blanks(power.indent) + std::string(power.text));
+        const RuleSet& rules = sys_.rules;
+        if (rules.exchange)
+            line(centred("Class - " + classText(params) + "   Section - " + params.section));
+        else
+            line(blanks(categoryIndent) + "Category - " + params.category);
+        for (const PowerClass& power : rules.powerClasses)
+            if (params.powerClass == power.label && !power.printed.empty()) line(centred(power.printed));
         line("");
         if (escPressed()) return PrintOutcome::aborted;
         recomputeQsoTotal(sys_.log);
@@ -162,30 +164,32 @@ private:
         line(blanks(27) + std::string("────       ────       ────"_cp));
         linesOnPage_ = 10;
         if (escPressed()) return PrintOutcome::aborted;
-        for (int k = 0; k < bandModeCount; ++k) {
-            const Section& s = sections[k];
-            if (counts[k] > 0) {
-                line(blanks(s.indent) + std::string(s.label) + number(counts[k]));
+        const int modes = rules.modeCount();
+        for (int k = 0; k < rules.bandModeCount(); ++k) {
+            const Section s = sectionOf(rules, k);
+            if (counts[static_cast<std::size_t>(k)] > 0) {
+                line(blanks(s.indent) + s.label + number(counts[static_cast<std::size_t>(k)]));
                 ++linesOnPage_;
             }
-            if (k % 2 == 1 && escPressed()) return PrintOutcome::aborted;  // after each CW code
+            // After each band's last mode (each CW code of the classic rules).
+            if (k % modes == modes - 1 && escPressed()) return PrintOutcome::aborted;
         }
         line("");
         ++linesOnPage_;
         line(repeat("─"_cp, ruleLength));
         ++linesOnPage_;
         if (escPressed() || escPressed()) return PrintOutcome::aborted;
-        for (int k = 0; k < bandModeCount; ++k) {
-            const Section& s = sections[k];
-            if (counts[k] > 0) {
+        for (int k = 0; k < rules.bandModeCount(); ++k) {
+            const Section s = sectionOf(rules, k);
+            if (counts[static_cast<std::size_t>(k)] > 0) {
                 breakPageBeforeSection();
                 line("");
                 line("");
-                line(std::string(s.header) + number(counts[k]) + "QSOs]");
+                line(s.header + number(counts[static_cast<std::size_t>(k)]) + "QSOs]");
                 linesOnPage_ += 3;
                 printSectionCalls(s.code);
             }
-            if (k < bandModeCount - 1 && escPressed()) return PrintOutcome::aborted;
+            if (k < rules.bandModeCount() - 1 && escPressed()) return PrintOutcome::aborted;
         }
         printer_.write(std::string(1, formFeed));
         return PrintOutcome::completed;

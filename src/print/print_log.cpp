@@ -9,6 +9,7 @@
 #include "ui/error_reports.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/status_facts.h"
 #include "ui/status_line.h"
 #include "ui/tunes.h"
 
@@ -184,7 +185,7 @@ void printLogScreen(System& sys, bool& needsSort) {
         drawPrintingScreen(sys);
         if (printLogDocument(sys) != PrintOutcome::completed) continue;
         std::string printedTo = printedToText(sys.platform.printer.destination());
-        if (!printedTo.empty()) setStatusFor(sys, StatusSlot::printer, {printedTo}, printedToSeconds);
+        if (!printedTo.empty()) setStatusFor(sys, StatusSlot::printer, printedStatus(printedTo), printedToSeconds);
     }
 }
 

@@ -13,7 +13,7 @@ void drawQsoRow(System& sys, int row, std::size_t p, const QsoRowColumns& cols) 
     if (!call.empty()) writeAt(sys, row, cols.call, call);
     writeAt(sys, row, cols.hour, recordHour(text, p) + ":");
     writeAt(sys, row, cols.minute, recordMinute(text, p));
-    sys.bandModeLabels.lookup(recordCode(text, p));
+    sys.bandModeLabels.lookup(recordCode(text, p), sys.rules);
     writeAt(sys, row, cols.band, sys.bandModeLabels.band);
     writeAt(sys, row, cols.mode, sys.bandModeLabels.mode);
 }

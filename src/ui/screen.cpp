@@ -115,9 +115,11 @@ void flushKeys(System& sys) {
 }
 
 // The listeners run before the program sleeps as well as after: a wait may last until the
-// next key, and what a device handed over meanwhile must be taken now.
+// next key, and what the last key changed (a QSO to share, a display mode for the panel)
+// or a device handed over meanwhile must reach the devices and the display now.
 void idle(System& sys, double seconds) {
     for (std::size_t i = 0; i < sys.listeners.size(); ++i) sys.listeners[i]->woken(sys);
+    expireStatuses(sys);
     // A state on the status line that is over changes the screen too.
     double statusLeft = statusSecondsLeft(sys);
     if (statusLeft >= 0 && (seconds < 0 || statusLeft < seconds)) seconds = statusLeft;

@@ -6,6 +6,7 @@
 
 #include "log/remove_record.h"
 #include "ui/journal_state.h"
+#include "ui/status_facts.h"
 #include "ui/status_line.h"
 #include "ui/tunes.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr std::string_view clockStateKey = "clock-offset-ms ";
 
 std::string snapshotBytes(const System& sys) {
-    std::string bytes = journal::header();
+    std::string bytes = journal::journalStart(sys.rules);
     journal::appendEntry(bytes, journal::snapshot, journal::snapshotPayload(journalStateOf(sys)));
     for (const StateListener* listener : sys.listeners) listener->carry(sys, bytes);
     return bytes;
@@ -32,7 +33,7 @@ void noteJournalWrite(System& sys, bool written) {
     }
     bool wasFine = statusOf(sys, StatusSlot::journal).text.empty();
     sys.journalInSync = false;
-    setStatus(sys, StatusSlot::journal, StatusState{std::string(journalWarning)});
+    setStatus(sys, StatusSlot::journal, journalStatus());
     if (wasFine) playTune(sys, Tune::warning);
 }
 
@@ -71,30 +72,29 @@ std::string entry(std::uint8_t kind, std::string_view payload) { return journal:
 
 }  // namespace
 
-bool recordQso(System& sys, std::string_view call) {
-    if (!appendQsoRecord(sys.log, call, sys.platform.timeOfDay(), freeTextSpace(sys))) return false;
-    countQso(sys.log);
+bool recordQso(System& sys, std::string_view call, std::string_view detail, std::string_view timeOfDay) {
+    const std::string now = timeOfDay.empty() ? sys.platform.timeOfDay() : std::string(timeOfDay);
+    if (!appendQsoRecord(sys.log, call, now, freeTextSpace(sys), detail)) return false;
+    countQso(sys.log, sys.rules);
     sys.unsavedChanges = true;
     std::string_view record = std::string_view(sys.log.logText).substr(sys.log.logText.size() - QSO_RECORD_LENGTH);
     announce(sys, {StateChange::Kind::qsoLogged, recordCount(sys.log.logText) - 1},
-             entry(journal::qsoLogged, journal::qsoLoggedPayload(record)));
+             entry(journal::qsoLogged, journal::qsoLoggedPayload(record, detail)));
     return true;
 }
 
 void removeQso(System& sys, std::size_t position) {
-    char code = recordCode(sys.log.logText, position);
-    if (!removeQsoRecord(sys.log.logText, position)) return;
-    uncountQso(sys.log, code);
+    if (!removeQsoAt(sys.log, position, sys.rules)) return;
     sys.unsavedChanges = true;
     announce(sys, {StateChange::Kind::qsoRemoved, (position - firstRecord) / QSO_RECORD_LENGTH},
              entry(journal::qsoRemoved, journal::qsoRemovedPayload(position)));
 }
 
 void commitParameters(System& sys, StationParameters params, std::optional<std::string> clockTime) {
-    derivePowerMultiplier(params);
+    derivePowerMultiplier(params, sys.rules);
     sys.stationParameters = std::move(params);
     sys.unsavedChanges = true;
-    std::string entries = entry(journal::parameters, journal::parametersPayload(sys.stationParameters));
+    std::string entries = entry(journal::parameters, journal::parametersPayload(sys.stationParameters, sys.rules));
     if (clockTime) {
         Clock& clock = sys.platform.clock;
         clock.setTimeOfDay(*clockTime);
@@ -162,6 +162,7 @@ void appendJournalLater(System& sys, std::string_view entries) {
 
 journal::JournalState journalStateOf(const System& sys) {
     journal::JournalState s;
+    s.rules = &sys.rules;
     s.log = sys.log;
     s.stationParameters = sys.stationParameters;
     s.displayMode = sys.displayMode;
@@ -192,7 +193,7 @@ void beginJournal(System& sys, std::string_view entries) {
 void beginEmptyJournal(System& sys) {
     Journal* j = sys.platform.journal;
     if (j == nullptr) return;
-    noteJournalWrite(sys, j->replace(journal::header()));
+    noteJournalWrite(sys, j->replace(journal::journalStart(sys.rules)));
 }
 
 std::string clockStateBytes(std::int64_t offsetMs) {

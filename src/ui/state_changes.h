@@ -16,9 +16,11 @@
 
 namespace qx0z {
 
-// Appends the record for `call` at the program's time and counts it. False, and nothing
-// changed, when the text storage has no room for it.
-bool recordQso(System& sys, std::string_view call);
+// Appends the record for `call` at the program's time (or at `timeOfDay`, "HH:MM:SS",
+// read with the date of the detail), and `detail` beside it under a rule set with
+// details, and counts it. False, and nothing changed, when the text storage has no room
+// for it.
+bool recordQso(System& sys, std::string_view call, std::string_view detail = {}, std::string_view timeOfDay = {});
 // Removes the record that begins at `position` and uncounts it.
 void removeQso(System& sys, std::size_t position);
 // Takes `params` (the power multiplier derived from them) and, when given, sets the

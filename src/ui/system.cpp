@@ -5,12 +5,22 @@
 
 namespace qx0z {
 
-System::System(Platform& p) : platform(p), colourScheme(colourSchemeFor(displayBW)) {
-    log.logText = makeEmptyLogText();
+System::System(Platform& p, const RuleSet& r) : platform(p), rules(r), colourScheme(colourSchemeFor(displayBW)) {
+    startAfresh(*this);
+}
+
+void startAfresh(System& sys) {
+    const RuleSet& rules = sys.rules;
+    sys.startupParameters = startupParameters(rules, leadingNumber(std::string_view(sys.platform.date()).substr(0, 4)));
+    sys.stationParameters = sys.startupParameters;
+    sys.log = QsoLog{};
+    sys.log.logText = makeEmptyLogText(rules);
+    sys.log.currentBandMode = rules.codeOf(rules.startBandMode);
+    sys.log.bandModeMarker = bandModePosition(rules.startBandMode, rules);
 }
 
 std::uint32_t freeTextSpace(const System& sys) {
-    std::uint64_t held = sys.log.logText.size() + sys.printCopy.size();
+    std::uint64_t held = sys.log.logText.size() + sys.log.details.size() + sys.printCopy.size();
     std::uint64_t budget = sys.platform.textStorageBudget;
     return held >= budget ? 0 : static_cast<std::uint32_t>(budget - held);
 }

@@ -20,11 +20,15 @@
 namespace qx0z {
 
 struct System {
-    explicit System(Platform& platform);
+    explicit System(Platform& platform, const RuleSet& rules = classicRules);
 
     Platform& platform;
+    // The rules of the event, chosen at start (--rules) and kept for the whole run.
+    const RuleSet& rules;
     QsoLog log;                 // logText, bandModeCounts, qsoTotal, currentBandMode, bandModeMarker
     StationParameters stationParameters;
+    // Their values at start-up: parameters that differ from them are work to keep.
+    StationParameters startupParameters;
     ColourScheme colourScheme;
     int displayMode = displayBW;
     bool soundEnabled = true;
@@ -40,18 +44,30 @@ struct System {
     // write starts a new journal with the whole state instead of appending.
     bool journalInSync = true;
 
-    // The states on the status line (row 25), by slot; see ui/status_line.h.
-    std::array<StatusState, statusSlotCount> statusStates;
+    // What row 25 and the panel show, by slot; see ui/status_line.h.
+    std::array<StatusGroup, statusSlotCount> statusGroups;
     std::array<StatusTimer, statusSlotCount> statusTimers;
     // The parts that follow the state (club, radio), in the order they were registered;
     // Listening adds and removes them. Empty without those options.
     std::vector<StateListener*> listeners;
+    // The panel stands beside the screen (with --club or --rig), in these colours, taken
+    // from the scheme again after every wait so that a new display mode redraws it.
+    bool statusPanel = false;
+    PanelColours statusPanelColours;
     // The other stations' QSOs, with --club: the dupe check covers them too.
     const ClubIndex* clubIndex = nullptr;
     // The band/mode of the radio's newest reading (--rig), until the LOG screen takes it
     // or a choice on SELECT BAND/MODE comes after it.
     std::optional<char> radioBandMode;
+    // The band/mode and frequency of the radio's newest reading the log can follow; a QSO
+    // logged on that band/mode keeps the frequency. Code 0: none.
+    char radioTunedCode = 0;
+    std::int64_t radioTunedHertz = 0;
 };
+
+// The station parameters and the log of the start: the rule set's start-up values (the
+// year the clock's where the rule set takes it), an empty log, its first band/mode.
+void startAfresh(System& sys);
 
 // Bytes of text storage still free: the budget less every text the system holds.
 std::uint32_t freeTextSpace(const System& sys);

@@ -7,8 +7,8 @@ set -euo pipefail
 source "$(dirname "$0")/lib/club.bash"
 source "$(dirname "$0")/lib/rig.bash"
 club_init "${1:?usage: club_rig.sh QX0Z_BINARY}"
-trap 'stop_rigctld; nats_stop_all; e2e_cleanup' EXIT
 rig_init
+rig_start
 
 nats_port=$(nats_free_port)
 nats_start one "$nats_port"

@@ -9,11 +9,11 @@ set -euo pipefail
 binary=${1:?usage: rig.sh QX0Z_BINARY}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 source "$(dirname "$0")/lib/tmux.bash"
-e2e_init
 source "$(dirname "$0")/lib/rig.bash"
-e2e_enter_field
-trap 'stop_rigctld; e2e_cleanup' EXIT
+e2e_init
 rig_init
+e2e_enter_field
+rig_start
 
 # tune_and_wait NAME ROW COL TEXT RIGCTL-ARGS...: tunes the radio and waits until the pane
 # shows TEXT at ROW, COL; prints how long the program took to follow.
@@ -66,11 +66,11 @@ tune_and_wait rig 25 1 "RIG 50.125 MHz: not a band of the log" F 50125000 M USB 
 e2e_expect_at rig "${marker_40m_ssb[0]}" $((marker_40m_ssb[1] - 1)) "${marker_40m_ssb[2]}"
 
 # rigctld gone: the radio is lost, the logging goes on; back again, it is followed.
-stop_rigctld
+rig_stop
 e2e_wait_at rig 25 1 "RIG LOST" 10
 log_qso rig W9XYZ
 e2e_expect_at rig 18 25 "    40    SSB  ║"
-start_rigctld || e2e_fail "rigctld did not start again on port $port"
+rig_start_on_port || e2e_fail "rigctld did not start again on port $port"
 tune_and_wait rig 25 1 "RIG 14.025 MHz CW" F 14025000 M CW 500
 e2e_wait_at rig "${marker_20m_cw[0]}" $((marker_20m_cw[1] - 1)) "${marker_20m_cw[2]}"
 
@@ -103,7 +103,7 @@ e2e_keys rig F10
 
 # A radio that is not there: one line on stderr at start-up, and row 25 says so while the
 # program runs without it.
-stop_rigctld
+rig_stop
 e2e_run alone 40 25 tmux-256color bash -c 'exec "$0" --audio=none "$1" 2>"$2"' \
   "$binary" "--rig=2:127.0.0.1:$port" "$E2E_DIR/alone.stderr"
 e2e_wait_for alone "Strike ANY key"

@@ -47,8 +47,24 @@ void FakeClock::setOffsetMs(std::int64_t offset) {
 void FakeClock::set(double seconds) {
     std::unique_lock<std::mutex> guard;
     if (lock_) guard = std::unique_lock(*lock_);
+    // A time of day set is one of the same day.
+    std::int64_t day = day_;
     nowMicros_ = 0;
     advanceLocked(seconds);
+    day_ = day;
+}
+
+std::int64_t FakeClock::daysSinceEpoch() {
+    std::unique_lock<std::mutex> guard;
+    if (lock_) guard = std::unique_lock(*lock_);
+    if (stopped_) throw ScriptEnd{};
+    return day_;
+}
+
+void FakeClock::setDay(std::int64_t days) {
+    std::unique_lock<std::mutex> guard;
+    if (lock_) guard = std::unique_lock(*lock_);
+    day_ = days;
 }
 
 void FakeClock::advance(double seconds) {
@@ -60,8 +76,13 @@ void FakeClock::advance(double seconds) {
 void FakeClock::advanceLocked(double seconds) {
     constexpr long long microsPerDay = static_cast<long long>(secondsPerDay) * 1000000;
     nowMicros_ += std::llround(seconds * 1e6);
+    long long days = nowMicros_ / microsPerDay;
     nowMicros_ %= microsPerDay;
-    if (nowMicros_ < 0) nowMicros_ += microsPerDay;
+    if (nowMicros_ < 0) {
+        nowMicros_ += microsPerDay;
+        --days;
+    }
+    day_ += days;
 }
 
 void FakeClock::stop() {

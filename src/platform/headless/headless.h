@@ -30,9 +30,14 @@ public:
     // What setTimeOfDay moved the clock by, over the test's own setting of it.
     std::int64_t offsetMs() const override { return offsetMs_; }
     void setOffsetMs(std::int64_t offset) override;
+    std::int64_t daysSinceEpoch() override;
 
     void set(double seconds);
     void advance(double seconds);
+    // The day of the time of day, as days since 1970-01-01.
+    void setDay(std::int64_t days);
+    // Saturday, 28 June 2025: the day every test's clock starts on.
+    static constexpr std::int64_t fieldDay = 20267;
     // Runs on the program's thread as each pause's sleep begins.
     std::function<void()> onSleep;
     // Once set, every later call in the program's thread unwinds it.
@@ -44,6 +49,8 @@ private:
     std::mutex* lock_ = nullptr;  // the keyboard's, shared so that time and keys agree
     // Whole microseconds, so that many small steps add up exactly.
     long long nowMicros_ = 12LL * 3600 * 1000000;
+    // The day the time of day belongs to: passing midnight moves it on.
+    std::int64_t day_ = fieldDay;
     bool stopped_ = false;
     std::int64_t offsetMs_ = 0;
 };
@@ -110,20 +117,22 @@ private:
 
 class NullDisplay : public Display {
 public:
-    void present(const TextScreen&, const StatusRow&) override { ++presents; }
+    void present(const TextScreen&, const StatusRow&, const Panel&) override { ++presents; }
     long presents = 0;
 };
 
 // Keeps the screen it was last shown: what a terminal would show at that moment.
 class RecordingDisplay : public Display {
 public:
-    void present(const TextScreen& screen, const StatusRow& status) override {
+    void present(const TextScreen& screen, const StatusRow& status, const Panel& panel) override {
         shown = screen;
         shownStatus = status;
+        shownPanel = panel;
         if (onPresent) onPresent();
     }
     TextScreen shown;
     StatusRow shownStatus{};
+    Panel shownPanel;
     // Runs on the program's thread after each screen it is shown.
     std::function<void()> onPresent;
 };

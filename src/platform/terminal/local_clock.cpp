@@ -1,4 +1,5 @@
-// The local time of day through clock_gettime and localtime_r, with the program's offset.
+// The local time of day (or UTC) through clock_gettime and localtime_r, with the program's
+// offset.
 #include "platform/terminal/local_clock.h"
 
 #include <cmath>
@@ -10,12 +11,23 @@ namespace {
 
 constexpr double secondsPerDay = 86400.0;
 
-double machineSecondsSinceMidnight() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_REALTIME, &ts);
-    tm local{};
-    ::localtime_r(&ts.tv_sec, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
+// The machine's clock, and the seconds its zone is ahead of UTC then.
+struct MachineTime {
+    timespec now;
+    long zoneOffset;
+    tm fields;
+};
+
+MachineTime machineTime(bool utc) {
+    MachineTime t{};
+    ::clock_gettime(CLOCK_REALTIME, &t.now);
+    if (utc) {
+        ::gmtime_r(&t.now.tv_sec, &t.fields);
+    } else {
+        ::localtime_r(&t.now.tv_sec, &t.fields);
+        t.zoneOffset = t.fields.tm_gmtoff;
+    }
+    return t;
 }
 
 // Two decimal digits at `at`, or -1.
@@ -26,6 +38,17 @@ int twoDigits(std::string_view text, std::size_t at) {
 }
 
 }  // namespace
+
+double LocalClock::machineSecondsSinceMidnight() const {
+    MachineTime t = machineTime(utc_);
+    return t.fields.tm_hour * 3600.0 + t.fields.tm_min * 60.0 + t.fields.tm_sec + t.now.tv_nsec / 1e9;
+}
+
+std::int64_t LocalClock::daysSinceEpoch() {
+    MachineTime t = machineTime(utc_);
+    double seconds = static_cast<double>(t.now.tv_sec + t.zoneOffset) + t.now.tv_nsec / 1e9 + offset_;
+    return static_cast<std::int64_t>(std::floor(seconds / secondsPerDay));
+}
 
 double LocalClock::secondsSinceMidnight() {
     double s = std::fmod(machineSecondsSinceMidnight() + offset_, secondsPerDay);

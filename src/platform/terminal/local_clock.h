@@ -19,9 +19,15 @@ public:
     void setTimeOfDay(std::string_view hhmmss) override;
     std::int64_t offsetMs() const override;
     void setOffsetMs(std::int64_t offset) override;
+    std::int64_t daysSinceEpoch() override;
+    void keepUtc() override { utc_ = true; }
 
 private:
+    // The machine's time of day in the clock's zone, and the seconds since the epoch of
+    // the midnight that began its day.
+    double machineSecondsSinceMidnight() const;
     double offset_ = 0;  // the program's time of day minus the machine's, in seconds
+    bool utc_ = false;
 };
 
 }  // namespace qx0z

@@ -1,8 +1,8 @@
 // The ncursesw terminal: the 40 x 25 grid centred in the terminal (rows 1 to 24 on a
-// 24-row one), keys through terminfo and the well-known escape sequences,
-// the local clock with the program's own offset, and the terminal given back on every
-// way out (leave, destructor, SIGTERM/SIGHUP/SIGINT/SIGQUIT on the main thread, crash signals in
-// the handler itself).
+// 24-row one), or at its left with the panel beside it, keys through terminfo and the
+// well-known escape sequences, the local clock with the program's own offset, and the
+// terminal given back on every way out (leave, destructor, SIGTERM/SIGHUP/SIGINT/SIGQUIT
+// on the main thread, crash signals in the handler itself).
 #define NCURSES_NOMACROS
 #include "platform/terminal/terminal.h"
 
@@ -29,6 +29,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/terminal/local_clock.h"
@@ -265,9 +266,10 @@ class TerminalDisplay : public Display {
 public:
     void setDepth(ColourDepth depth) { depth_ = depth; }
 
-    void present(const TextScreen& screen, const StatusRow& status) override {
+    void present(const TextScreen& screen, const StatusRow& status, const Panel& panel) override {
         shown_ = screen;
         status_ = status;
+        panel_ = panel;
         draw();
     }
 
@@ -332,6 +334,30 @@ private:
         border_ = shown_.border();
     }
 
+    // The panel's cells that changed: a line in its colours across the panel's width, its
+    // text from the second column; blank in the panel's colours below the last line.
+    void drawPanel() {
+        int width = place_.panelColumns;
+        for (int r = 0; r < shownRows_ && width > 0; ++r) {
+            const PanelLine* line =
+                r < static_cast<int>(panel_.content.size()) ? &panel_.content[static_cast<std::size_t>(r)] : nullptr;
+            for (int c = 0; c < width; ++c) {
+                Cell cell{' ', panel_.fg, panel_.bg, false};
+                if (line != nullptr) {
+                    cell.fg = line->fg;
+                    cell.bg = line->bg;
+                    if (c >= 1 && c - 1 < static_cast<int>(line->text.size()))
+                        cell.ch = static_cast<unsigned char>(line->text[static_cast<std::size_t>(c - 1)]);
+                }
+                Cell& sent = panelSent_[static_cast<std::size_t>(r * width + c)];
+                if (valid_ && cell == sent) continue;
+                char32_t glyph = cell.ch == 0 ? U' ' : cp437ToUnicode[cell.ch];
+                setCell(top_ + r, place_.panelLeft + c, glyph, cell.fg, cell.bg, false);
+                sent = cell;
+            }
+        }
+    }
+
     void setCursor(bool shown) {
         if (shown == cursorShown_) return;
         ::curs_set(shown ? 1 : 0);
@@ -355,24 +381,28 @@ private:
         followResize();
         int rows = ::getmaxy(stdscr);
         int cols = ::getmaxx(stdscr);
-        terminal::Placement place = terminal::placeScreen(rows, cols);
+        terminal::Placement place = terminal::placeScreen(rows, cols, panel_.shown);
         if (!place.fits) {
             drawTooSmall(rows, cols);
             return;
         }
         tooSmall_ = false;
-        if (place.top != top_ || place.left != left_ || place.rows != shownRows_ || shown_.border() != border_)
-            valid_ = false;
+        if (place != place_ || shown_.border() != border_) valid_ = false;
+        place_ = place;
         top_ = place.top;
         left_ = place.left;
         shownRows_ = place.rows;
         if (!valid_) {
             ::werase(stdscr);
             drawBorder(rows, cols);
+            panelSent_.assign(static_cast<std::size_t>(place.rows * place.panelColumns), Cell{});
         }
+        // Beside the panel, row 25 is the screen's own: the panel tells the news.
+        bool statusOnRow25 = place.panelColumns == 0;
         for (int r = 1; r <= shownRows_; ++r) {
             for (int c = 1; c <= screenColumns; ++c) {
-                const Cell cell = r == screenRows ? statusLineCell(shown_, status_, c) : shown_.cell(r, c);
+                const Cell cell =
+                    r == screenRows && statusOnRow25 ? statusLineCell(shown_, status_, c) : shown_.cell(r, c);
                 Cell& sent = sent_[(r - 1) * screenColumns + (c - 1)];
                 if (valid_ && cell == sent) continue;
                 char32_t glyph = cell.ch == 0 ? U' ' : cp437ToUnicode[cell.ch];
@@ -380,6 +410,7 @@ private:
                 sent = cell;
             }
         }
+        drawPanel();
         valid_ = true;
         bool cursorShown = shown_.cursorShown() && shown_.cursorRow() <= shownRows_;
         setCursor(cursorShown);
@@ -390,7 +421,10 @@ private:
     ColourDepth depth_ = ColourDepth::none;
     TextScreen shown_;  // the last screen the program presented
     StatusRow status_{};  // drawn on row 25
+    Panel panel_;         // drawn beside the grid where the terminal has room
     std::array<Cell, screenRows * screenColumns> sent_{};
+    std::vector<Cell> panelSent_;  // what the panel's cells show, row by row
+    terminal::Placement place_;
     bool valid_ = false;  // sent_ is what the terminal shows
     bool tooSmall_ = false;
     bool cursorShown_ = true;  // as curses starts; the first draw settles it

@@ -158,9 +158,10 @@ std::vector<std::string> plainLines(const TextScreen& screen) {
     return lines;
 }
 
-Placement placeScreen(int rows, int cols) {
+Placement placeScreen(int rows, int cols, bool panel) {
     if (cols < screenColumns || rows < screenRows - 1) return {};
     int shown = rows >= screenRows ? screenRows : screenRows - 1;
+    if (panel && cols >= panelTerminalColumns) return {true, (rows - shown) / 2, 0, shown, screenColumns, cols - screenColumns};
     return {true, (rows - shown) / 2, (cols - screenColumns) / 2, shown};
 }
 

@@ -65,14 +65,18 @@ std::vector<std::string> plainLines(const TextScreen& screen);
 
 // Where the 40 x 25 grid stands in a terminal of `rows` x `cols`: centred, row 25 (the
 // status line) left out on a terminal of exactly 24 rows, or nowhere when it is too small
-// and the request to enlarge it is shown instead.
+// and the request to enlarge it is shown instead. With `panel`, a terminal of 80 columns
+// or more puts the grid at its left edge and the panel in the columns to its right, level
+// with the grid's rows; row 25 is then the screen's own, the panel telling its news.
 struct Placement {
     bool fits = false;
     int top = 0, left = 0;  // the terminal's row and column (0-based) of the grid's row 1, column 1
     int rows = 0;           // rows of the grid shown: 25, or 24
+    int panelLeft = 0;      // the terminal's column (0-based) of the panel's first column
+    int panelColumns = 0;   // 0: no panel
     friend bool operator==(const Placement&, const Placement&) = default;
 };
-Placement placeScreen(int rows, int cols);
+Placement placeScreen(int rows, int cols, bool panel = false);
 
 // An ASCII text broken at blanks into lines of at most `width` characters (a word
 // longer than that is cut), so that a message still reads whole on a narrow terminal.

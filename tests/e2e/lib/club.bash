@@ -13,14 +13,26 @@ club_init() {
 }
 
 # club_station NAME URLS [ARGS...]: station NAME started in its own folder with --club=URLS,
-# brought to the LOG screen.
+# in a pane of 40 x 25 (or of CLUB_PANE, "80x24"), brought to the LOG screen.
 club_station() {
-  local name=$1 urls=$2
+  local name=$1 urls=$2 pane=${CLUB_PANE:-40x25}
   shift 2
-  local folder="$E2E_DIR/station-$name"
-  mkdir -p "$folder"
-  e2e_run "$name" 40 25 tmux-256color bash -c 'cd "$0" && exec "$@"' "$folder" \
+  local folder
+  folder=$(club_folder "$name")
+  e2e_run "$name" "${pane%x*}" "${pane#*x}" tmux-256color bash -c 'cd "$0" && exec "$@"' "$folder" \
     "$CLUB_BINARY" --audio=none "--club=$urls" "--station=$name" "$@"
+  club_to_log "$name"
+}
+
+# club_folder NAME: the folder of station NAME, made if need be.
+club_folder() {
+  mkdir -p "$E2E_DIR/station-$1"
+  echo "$E2E_DIR/station-$1"
+}
+
+# club_to_log NAME: the program just started in pane NAME brought to the LOG screen.
+club_to_log() {
+  local name=$1
   e2e_wait_for "$name" "Strike ANY key"
   e2e_keys "$name" x
   # A station restarted in its folder shows the log its journal brought back first.
