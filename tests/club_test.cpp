@@ -7,6 +7,8 @@
 
 #include "log/club_index.h"
 #include "log/club_message.h"
+#include "log/club_run.h"
+#include "platform/posix/run_id.h"
 #include "log/club_worked.h"
 #include "log/remove_record.h"
 #include "club_messages.h"
@@ -332,3 +334,19 @@ TEST(ClubWorked, WithoutClubQsosTheLookupIsTheOwnOne) {
 
 }  // namespace
 }  // namespace qx0z::test
+
+namespace qx0z {
+namespace {
+
+TEST(ClubRun, ItsTextReadsBackAndNothingElseDoes) {
+    for (std::uint64_t run : {std::uint64_t{1}, std::uint64_t{0x0f3c9a1b22d4e5f6}, ~std::uint64_t{0}}) {
+        EXPECT_EQ(runIdText(run).size(), 16u);
+        EXPECT_EQ(parseRunId(runIdText(run)), run);
+    }
+    for (const char* bad : {"", "0f3c9a1b22d4e5f", "0F3C9A1B22D4E5F6", "0f3c9a1b22d4e5f67", "0f3c9a1b22d4e5fg"})
+        EXPECT_EQ(parseRunId(bad), std::nullopt) << bad;
+    EXPECT_NE(newRunId(), newRunId());
+}
+
+}  // namespace
+}  // namespace qx0z
