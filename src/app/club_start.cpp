@@ -88,12 +88,15 @@ int reportClubStreamOf(NatsStreamSettings settings, std::FILE* out, std::FILE* e
 // what the stream and the journal know the station gave.
 ClubStart::ClubStart(NatsStreamSettings settings, std::string station)
     : station_(std::move(station)),
+      withoutCredentials_(withoutCredentials(settings)),
       stream_(std::make_unique<NatsStream>(std::move(settings),
                                            [this] {
                                                if (Keyboard* keyboard = wakeTarget_.load()) keyboard->wake();
                                            })),
       outbox_(nowMs()),
-      session_(*stream_, outbox_, station_) {}
+      session_(*stream_, outbox_, station_) {
+    if (withoutCredentials_) session_.connectsWithoutCredentials();
+}
 
 ClubStart::~ClubStart() {
     attached_.reset();

@@ -72,6 +72,7 @@ private:
     void tellNoJetStream(std::FILE* err);
 
     const std::string station_;
+    const bool withoutCredentials_;
     std::atomic<Keyboard*> wakeTarget_{nullptr};
     std::unique_ptr<NatsStream> stream_;
     MemoryOutbox outbox_;

@@ -168,6 +168,9 @@ StatusGroup clubStatus(const ClubStatus& club) {
         add(FactName::clubDropped,
             {"DROPPED " + std::to_string(d.count) + " " + d.subject, "DROPPED " + std::to_string(d.count)},
             panelLines("DROPPED " + plural(d.count, "MESSAGE", "MESSAGES") + " OF", d.subject));
+    if (club.openServer)
+        add(FactName::clubOpenServer, {"OPEN SERVER", "OPEN SRV"},
+            {"SERVER OPEN TO ANYONE ON THE NETWORK"});
     add(FactName::clubStationsHeard, {std::to_string(club.stationsHeard) + " STN"},
         {plural(club.stationsHeard, "OTHER STATION", "OTHER STATIONS") + " HEARD"});
     add(FactName::clubTotal, {std::to_string(club.total) + " QSO"},
