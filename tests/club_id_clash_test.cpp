@@ -145,7 +145,13 @@ TEST(ClubIdClash, AServerThatLetsInAStationWithoutCredentialsIsOpen) {
         a.startQuietly();
         a.stream.link(c.servers, c.problem);
         a.hear();
-        EXPECT_EQ(a.row25().find("OPEN SERVER") != std::string::npos, c.open) << a.row25();
+        bool onPanel = false;
+        for (const PanelLine& line : a.h.display.shownPanel.content)
+            onPanel = onPanel || line.text == "SERVER OPEN TO ANYONE ON THE NETWORK";
+        EXPECT_EQ(onPanel, c.open);
+        // At the end of row 25, as short as the room there makes it.
+        const std::string row = a.row25();
+        EXPECT_EQ(row.ends_with("·OPEN SERVER") || row.ends_with("·OPEN"), c.open) << row;
     }
 }
 

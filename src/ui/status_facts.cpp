@@ -168,14 +168,14 @@ StatusGroup clubStatus(const ClubStatus& club) {
         add(FactName::clubDropped,
             {"DROPPED " + std::to_string(d.count) + " " + d.subject, "DROPPED " + std::to_string(d.count)},
             panelLines("DROPPED " + plural(d.count, "MESSAGE", "MESSAGES") + " OF", d.subject));
-    if (club.openServer)
-        add(FactName::clubOpenServer, {"OPEN SERVER", "OPEN SRV"},
-            {"SERVER OPEN TO ANYONE ON THE NETWORK"});
     add(FactName::clubStationsHeard, {std::to_string(club.stationsHeard) + " STN"},
         {plural(club.stationsHeard, "OTHER STATION", "OTHER STATIONS") + " HEARD"});
     add(FactName::clubTotal, {std::to_string(club.total) + " QSO"},
         {"CLUB: " + plural(club.total, "QSO", "QSOs") + ", " + plural(club.score, "POINT", "POINTS")});
     add(FactName::clubScore, {std::to_string(club.score) + " PTS"}, {});
+    // A standing condition of the site rather than news: at the end of the row.
+    if (club.openServer)
+        add(FactName::clubOpenServer, {"OPEN SERVER", "OPEN SRV", "OPEN"}, {"SERVER OPEN TO ANYONE ON THE NETWORK"});
     if (!club.stations.empty()) add(FactName::clubStationTable, {}, stationTable(club.stations));
     return group;
 }
