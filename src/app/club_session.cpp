@@ -55,6 +55,13 @@ std::optional<StreamMessage> waitingMessage(std::string_view payload) {
                          std::string(payload.substr(second + 1))};
 }
 
+// The serials of the shared records, as the journal keeps them.
+std::string serialsText(const std::vector<std::uint64_t>& serials) {
+    std::string text;
+    for (std::uint64_t serial : serials) text += (text.empty() ? "" : " ") + std::to_string(serial);
+    return text;
+}
+
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -206,9 +213,7 @@ void ClubSession::written(System&) {
 // What a new journal must still know: the serials of the shared records and the messages
 // not yet stored.
 void ClubSession::carry(const System&, std::string& bytes) const {
-    std::string serials;
-    for (std::uint64_t serial : serials_) serials += (serials.empty() ? "" : " ") + std::to_string(serial);
-    journal::appendEntry(bytes, journal::clubSerials, serials);
+    journal::appendEntry(bytes, journal::clubSerials, serialsText(serials_));
     for (const StreamMessage& m : outbox_.waiting()) journal::appendEntry(bytes, journal::clubWaiting, waitingPayload(m));
 }
 
@@ -260,14 +265,15 @@ void ClubSession::resend(const StreamMessage& taken, std::string& storedEntries,
     // A deletion names its QSO by the serial that it carries: it has no other id to go
     // under, and stays counted.
     if (!m || m->kind == ClubMessageKind::deleted) return;
-    const std::uint64_t old = m->serial;
+    const bool qso = m->kind == ClubMessageKind::logged;
+    auto record = std::find(serials_.begin(), serials_.end(), m->serial);
+    // A QSO deleted here meanwhile is better never shared.
+    if (qso && record == serials_.end()) return;
     m->serial = outbox_.nextSerial() + 1 + (newRunId() >> idJumpShift);
     outbox_.noteGiven(m->serial);
-    if (m->kind == ClubMessageKind::logged) {
-        std::replace(serials_.begin(), serials_.end(), old, m->serial);
-        std::string serials;
-        for (std::uint64_t serial : serials_) serials += (serials.empty() ? "" : " ") + std::to_string(serial);
-        journal::appendEntry(sentEntries, journal::clubSerials, serials);
+    if (qso) {
+        *record = m->serial;
+        journal::appendEntry(sentEntries, journal::clubSerials, serialsText(serials_));
     }
     send(*m, sentEntries);
 }

@@ -66,8 +66,6 @@ public:
     void connectsWithoutCredentials() { withoutCredentials_ = true; }
 
     const ClubIndex& index() const { return index_; }
-    // Own messages whose id another message had taken, sent again under a new one.
-    int idClashes() const { return idClashes_; }
     const ClubLink& link() const { return link_; }
 
     void changed(System& sys, const StateChange& change, std::string& journalEntries) override;
@@ -122,7 +120,7 @@ private:
     // that message: only the own message sent before is the same.
     std::unordered_map<std::uint64_t, std::string> ownPayloads_;
     std::vector<std::pair<std::string, std::uint64_t>> duplicates_;
-    int idClashes_ = 0;
+    int idClashes_ = 0;  // own messages whose id another had taken
     bool withoutCredentials_ = false;
     const std::int64_t startedAt_;
     ClubLink link_;
