@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
             return runClubBoard(std::move(*clubSettings), options.board->address, options.board->port, stdout);
         if (options.clubStream) return reportClubStreamOf(std::move(*clubSettings), stdout, stderr);
         if (!options.clubLog.empty())
-            return writeClubLogFromStream(std::move(*clubSettings), options.station, options.clubLog, options.force);
+            return writeClubLogFromStream(std::move(*clubSettings), options.station, options.stationNames,
+                                          options.clubLog, options.force);
     }
     // Before the journal is opened, so that a refused start leaves nothing behind.
     if (std::optional<TerminalRefusal> refusal = terminalRefusal())

@@ -83,16 +83,6 @@ TEST(ClubSession, MessagesThatAreNotTheClubsAreLeftAlone) {
     EXPECT_EQ(a.row25(), "A·OFFLINE 0·0 STN·0 QSO·0 PTS");
 }
 
-// The operator's DELETE QSO: F3, 4, Down `older` times, F10 twice.
-void deleteQso(ClubStation& a, int older) {
-    a.h.press(keys::F3);
-    a.h.press("4");
-    for (int i = 0; i < older; ++i) a.h.press(keys::Down);
-    a.h.press(keys::F10);
-    a.h.press(keys::F10);
-    a.hear();
-}
-
 TEST(ClubSession, OwnQsosAndDeletionsAreSentWithTheirSerials) {
     ClubStation a;
     a.startQuietly();

@@ -114,4 +114,14 @@ private:
     }
 };
 
+// The operator's DELETE QSO: F3, 4, Down `older` times, F10 twice.
+inline void deleteQso(ClubStation& a, int older) {
+    a.h.press(keys::F3);
+    a.h.press("4");
+    for (int i = 0; i < older; ++i) a.h.press(keys::Down);
+    a.h.press(keys::F10);
+    a.h.press(keys::F10);
+    a.hear();
+}
+
 }  // namespace qx0z::test

@@ -70,6 +70,10 @@ TEST(Options, ClubUrlsAndStationName) {
     EXPECT_TRUE(log.options.force);
     EXPECT_FALSE(log.options.takeover);
     EXPECT_TRUE(parseOptions({"--club=nats://127.0.0.1:4222", "--station=a", "--takeover"}).options.takeover);
+    // The club's log of the stations named alone.
+    ParsedOptions named = parseOptions({"--club=nats://h:4222", "--station=a", "--club-log=C.FDD", "--station-names=B,A"});
+    ASSERT_EQ(named.error, "");
+    EXPECT_EQ(named.options.stationNames, (std::vector<std::string>{"B", "A"}));
 }
 
 // --board: a port, an address and a port, or an IPv6 address in brackets; no station of
@@ -146,6 +150,8 @@ TEST(Options, ClubServerAndCredentials) {
              {"--club-stream"},
              {"--club=nats://h:4222", "--station=A", "--club-stream"},
              {"--club=nats://h:4222", "--club-stream", "--club-log=C.FDD"},
+             {"--club=nats://h:4222", "--station=A", "--club-log=C.FDD", "--station-names=B"},
+             {"--club=nats://h:4222", "--station=A", "--club-log=C.FDD", "--tls"},
              {"--club=nats://h:4222"},
          }) {
         std::string trace;

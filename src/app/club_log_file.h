@@ -15,8 +15,11 @@ namespace qx0z {
 // The club's log from the messages of a reading, with the header of `station`, written to
 // `path` (never over a file unless `force`); the dupes left out one line each on `out`,
 // every refusal on `err`, the reason a stream could not be read among them. Returns the
-// exit status.
+// exit status. Given `trusted` stations, the log holds theirs alone, and `err` names each
+// other station left out and the one whose QSOs would have taken the club past what a
+// log file can number: a flood of QSOs under an invented name then costs the club nothing.
 int writeClubLog(const StreamReading& reading, const std::vector<ClubMessage>& messages, std::string_view station,
-                 const std::string& path, bool force, std::FILE* out, std::FILE* err);
+                 const std::vector<std::string>& trusted, const std::string& path, bool force, std::FILE* out,
+                 std::FILE* err);
 
 }  // namespace qx0z

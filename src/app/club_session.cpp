@@ -9,6 +9,7 @@
 #include "log/club_worked.h"
 #include "log/entry_summary.h"
 #include "platform/free_memory.h"
+#include "platform/posix/run_id.h"
 #include "ui/state_changes.h"
 #include "ui/status_facts.h"
 #include "ui/status_line.h"
@@ -27,6 +28,10 @@ constexpr ProblemText problemTexts[] = {
     {StreamProblem::noJetStream, "NO JETSTREAM"},
     {StreamProblem::streamUnavailable, "NO STREAM"},
 };
+
+// A serial sent again after a clash leaps ahead by up to 2^32, so that whoever took the
+// ids after the last one seen has not taken the new one.
+constexpr int idJumpShift = 32;
 
 // So many news taken at once (a stream read to its end, another station's log loaded) that
 // the memory they took is worth handing back once they are in the index.
@@ -50,6 +55,13 @@ std::optional<StreamMessage> waitingMessage(std::string_view payload) {
                          std::string(payload.substr(second + 1))};
 }
 
+// The serials of the shared records, as the journal keeps them.
+std::string serialsText(const std::vector<std::uint64_t>& serials) {
+    std::string text;
+    for (std::uint64_t serial : serials) text += (text.empty() ? "" : " ") + std::to_string(serial);
+    return text;
+}
+
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -64,7 +76,12 @@ std::string_view streamProblemText(StreamProblem problem) {
 }
 
 ClubSession::ClubSession(SharedStream& stream, Outbox& outbox, std::string station)
-    : stream_(stream), outbox_(outbox), station_(station), index_(station), startedAt_(nowNs()) {}
+    : stream_(stream),
+      outbox_(outbox),
+      station_(station),
+      ownSubject_(clubSubject(station)),
+      index_(station),
+      startedAt_(nowNs()) {}
 
 ClubSession::Attached::Attached(System& sys, ClubSession& session) : sys_(sys), listening_(sys, session) {
     sys.clubIndex = &session.index_;
@@ -196,9 +213,7 @@ void ClubSession::written(System&) {
 // What a new journal must still know: the serials of the shared records and the messages
 // not yet stored.
 void ClubSession::carry(const System&, std::string& bytes) const {
-    std::string serials;
-    for (std::uint64_t serial : serials_) serials += (serials.empty() ? "" : " ") + std::to_string(serial);
-    journal::appendEntry(bytes, journal::clubSerials, serials);
+    journal::appendEntry(bytes, journal::clubSerials, serialsText(serials_));
     for (const StreamMessage& m : outbox_.waiting()) journal::appendEntry(bytes, journal::clubWaiting, waitingPayload(m));
 }
 
@@ -233,11 +248,60 @@ void ClubSession::replay(System&, const journal::Entry& entry) {
     restored_ = true;
 }
 
-void ClubSession::take(const StreamNews& news, std::string& storedEntries) {
+void ClubSession::stored(const std::string& id, std::string& storedEntries) {
+    // A lost entry only means the message is sent again, and stored once for its id.
+    journal::appendEntry(storedEntries, journal::clubStored, id);
+    outbox_.acknowledged(id);
+    waitingQsos_.erase(id);
+}
+
+// The id was taken by a message this station never sent (guessed, or copied from the
+// stream), so the stream will never hold this one under it: it goes again under a serial
+// that nobody can have guessed from the last ones, and the clash is counted and shown.
+void ClubSession::resend(const StreamMessage& taken, std::string& storedEntries, std::string& sentEntries) {
+    ++idClashes_;
+    stored(taken.id, storedEntries);
+    std::optional<ClubMessage> m = decodeClubMessage(taken.subject, taken.payload);
+    // A deletion names its QSO by the serial that it carries: it has no other id to go
+    // under, and stays counted.
+    if (!m || m->kind == ClubMessageKind::deleted) return;
+    const bool qso = m->kind == ClubMessageKind::logged;
+    auto record = std::find(serials_.begin(), serials_.end(), m->serial);
+    // A QSO deleted here meanwhile is better never shared.
+    if (qso && record == serials_.end()) return;
+    m->serial = outbox_.nextSerial() + 1 + (newRunId() >> idJumpShift);
+    outbox_.noteGiven(m->serial);
+    if (qso) {
+        *record = m->serial;
+        journal::appendEntry(sentEntries, journal::clubSerials, serialsText(serials_));
+    }
+    send(*m, sentEntries);
+}
+
+void ClubSession::weighDuplicates(std::string& storedEntries, std::string& sentEntries) {
+    auto unread = std::stable_partition(duplicates_.begin(), duplicates_.end(),
+                                        [this](const auto& d) { return d.second > lastSequence_; });
+    std::vector<std::pair<std::string, std::uint64_t>> read(unread, duplicates_.end());
+    duplicates_.erase(unread, duplicates_.end());
+    const std::vector<StreamMessage> waiting = outbox_.waiting();
+    for (const auto& [id, sequence] : read) {
+        auto m = std::find_if(waiting.begin(), waiting.end(), [&](const StreamMessage& w) { return w.id == id; });
+        if (m == waiting.end()) continue;
+        auto held = ownPayloads_.find(sequence);
+        if (held != ownPayloads_.end() && held->second == m->payload)
+            stored(id, storedEntries);
+        else
+            resend(*m, storedEntries, sentEntries);
+    }
+}
+
+void ClubSession::take(const StreamNews& news, std::string& storedEntries, std::string& sentEntries) {
     switch (news.kind) {
     case StreamNews::Kind::message:
         if (news.sequence != 0 && news.sequence <= lastSequence_) break;
         lastSequence_ = std::max(lastSequence_, news.sequence);
+        if (news.sequence != 0 && news.subject == ownSubject_) ownPayloads_[news.sequence] = news.payload;
+        if (!duplicates_.empty()) weighDuplicates(storedEntries, sentEntries);
         if (auto m = decodeClubMessage(news.subject, news.payload)) {
             // What the stream stored before this program began, the start-up has weighed.
             if (m->station == station_ && m->kind != ClubMessageKind::deleted && !given_.contains(m->serial) &&
@@ -247,10 +311,12 @@ void ClubSession::take(const StreamNews& news, std::string& storedEntries) {
         }
         break;
     case StreamNews::Kind::acknowledged:
-        // A lost entry only means the message is sent again, and stored once for its id.
-        journal::appendEntry(storedEntries, journal::clubStored, news.id);
-        outbox_.acknowledged(news.id);
-        waitingQsos_.erase(news.id);
+        if (!news.duplicate) {
+            stored(news.id, storedEntries);
+        } else {
+            duplicates_.emplace_back(news.id, news.sequence);
+            weighDuplicates(storedEntries, sentEntries);
+        }
         break;
     case StreamNews::Kind::link:
         link_ = ClubLink{news.connected, news.storing, news.servers, news.problem};
@@ -259,10 +325,15 @@ void ClubSession::take(const StreamNews& news, std::string& storedEntries) {
 }
 
 void ClubSession::woken(System& sys) {
-    std::string storedEntries;
+    std::string storedEntries, sentEntries;
     std::vector<StreamNews> news = stream_.takeNews();
-    for (const StreamNews& n : news) take(n, storedEntries);
-    appendJournalLater(sys, storedEntries);
+    for (const StreamNews& n : news) take(n, storedEntries, sentEntries);
+    if (sentEntries.empty()) {
+        appendJournalLater(sys, storedEntries);
+    } else {
+        appendJournalNow(sys, storedEntries + sentEntries);
+        written(sys);
+    }
     if (news.size() >= newsBurst) {
         news = {};
         giveBackFreedMemory();
@@ -282,9 +353,11 @@ void ClubSession::showStatus(System& sys) {
                       .waiting = static_cast<int>(waitingQsos_.size()),
                       .notStored = !link_.storing,
                       .inUse = heardElsewhereAt_ != 0 && nowNs() - heardElsewhereAt_ < nameInUseNs,
+                      .openServer = withoutCredentials_ && link_.connected,
                       .stationsHeard = index_.stationsHeard(),
                       .total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL),
-                      .score = claimedScore(club, sys.stationParameters)};
+                      .score = claimedScore(club, sys.stationParameters),
+                      .idClashes = idClashes_};
     showClubStatus(sys, status);
 }
 

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/club_outbox.h"
@@ -59,6 +61,10 @@ public:
     // minute. Messages stored since this session began tell it by themselves.
     void heardElsewhere(std::int64_t storedAt) { heardElsewhereAt_ = std::max(heardElsewhereAt_, storedAt); }
 
+    // The station met the servers without credentials of any kind: a server that lets it in
+    // lets anyone in.
+    void connectsWithoutCredentials() { withoutCredentials_ = true; }
+
     const ClubIndex& index() const { return index_; }
     const ClubLink& link() const { return link_; }
 
@@ -75,12 +81,17 @@ private:
     void shareParameters(System& sys, std::string& journal);
     void send(const ClubMessage& message, std::string& journal);
     void queue(const StreamMessage& m);
-    void take(const StreamNews& news, std::string& storedEntries);
+    void take(const StreamNews& news, std::string& storedEntries, std::string& sentEntries);
+    void stored(const std::string& id, std::string& storedEntries);
+    // The duplicate acknowledgements whose message the reading has brought, weighed.
+    void weighDuplicates(std::string& storedEntries, std::string& sentEntries);
+    void resend(const StreamMessage& taken, std::string& storedEntries, std::string& sentEntries);
     void showStatus(System& sys);
 
     SharedStream& stream_;
     Outbox& outbox_;
     const std::string station_;
+    const std::string ownSubject_;
     ClubIndex index_;
     // The serial of each record of the own log, oldest first, once the start has matched
     // them to the log.
@@ -104,6 +115,13 @@ private:
     // that another program gave (ns since 1970; 0: never).
     std::unordered_set<std::uint64_t> given_;
     std::int64_t heardElsewhereAt_ = 0;
+    // What the stream holds on the own subject, by its place, and the acknowledgements that
+    // said "duplicate" (id and the place of the message under it) until the reading brings
+    // that message: only the own message sent before is the same.
+    std::unordered_map<std::uint64_t, std::string> ownPayloads_;
+    std::vector<std::pair<std::string, std::uint64_t>> duplicates_;
+    int idClashes_ = 0;  // own messages whose id another had taken
+    bool withoutCredentials_ = false;
     const std::int64_t startedAt_;
     ClubLink link_;
 };

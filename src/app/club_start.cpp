@@ -70,14 +70,14 @@ StreamReading readWholeStream(NatsStreamSettings settings, const std::function<v
 
 }  // namespace
 
-int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station, const std::string& path,
-                           bool force) {
+int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station,
+                           const std::vector<std::string>& trusted, const std::string& path, bool force) {
     std::vector<ClubMessage> messages;
     StreamReading reading = readWholeStream(std::move(settings), [&messages](StreamNews& news) {
         if (news.kind != StreamNews::Kind::message) return;
         if (auto m = decodeClubMessage(news.subject, news.payload)) messages.push_back(std::move(*m));
     });
-    return writeClubLog(reading, messages, station, path, force, stdout, stderr);
+    return writeClubLog(reading, messages, station, trusted, path, force, stdout, stderr);
 }
 
 int reportClubStreamOf(NatsStreamSettings settings, std::FILE* out, std::FILE* err) {
@@ -88,12 +88,15 @@ int reportClubStreamOf(NatsStreamSettings settings, std::FILE* out, std::FILE* e
 // what the stream and the journal know the station gave.
 ClubStart::ClubStart(NatsStreamSettings settings, std::string station)
     : station_(std::move(station)),
+      withoutCredentials_(withoutCredentials(settings)),
       stream_(std::make_unique<NatsStream>(std::move(settings),
                                            [this] {
                                                if (Keyboard* keyboard = wakeTarget_.load()) keyboard->wake();
                                            })),
       outbox_(nowMs()),
-      session_(*stream_, outbox_, station_) {}
+      session_(*stream_, outbox_, station_) {
+    if (withoutCredentials_) session_.connectsWithoutCredentials();
+}
 
 ClubStart::~ClubStart() {
     attached_.reset();

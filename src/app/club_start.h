@@ -32,10 +32,10 @@ inline constexpr int streamReadingLimitMs = 15000;
 // does not do.
 std::optional<NatsStreamSettings> clubStreamSettings(const PlatformOptions& options, std::FILE* err);
 
-// --club-log: reads the whole stream and writes the club's log (see app/club_log_file.h).
-// Returns the exit status.
-int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station, const std::string& path,
-                           bool force);
+// --club-log: reads the whole stream and writes the club's log of the `trusted` stations
+// (none: every station) (see app/club_log_file.h). Returns the exit status.
+int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station,
+                           const std::vector<std::string>& trusted, const std::string& path, bool force);
 // --club-stream: has the stream made if it is missing, and says how it stands.
 int reportClubStreamOf(NatsStreamSettings settings, std::FILE* out, std::FILE* err);
 
@@ -72,6 +72,7 @@ private:
     void tellNoJetStream(std::FILE* err);
 
     const std::string station_;
+    const bool withoutCredentials_;
     std::atomic<Keyboard*> wakeTarget_{nullptr};
     std::unique_ptr<NatsStream> stream_;
     MemoryOutbox outbox_;

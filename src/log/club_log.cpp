@@ -90,6 +90,12 @@ ClubLog buildClubLog(const std::vector<ClubMessage>& messages, std::string_view 
     return out;
 }
 
+std::map<std::string, std::size_t> liveQsosByStation(const std::vector<ClubMessage>& messages) {
+    std::map<std::string, std::size_t> counts;
+    for (const ClubMessage* m : liveQsos(messages, {}).qsos) ++counts[m->station];
+    return counts;
+}
+
 StationFromStream stationFromStream(const std::vector<ClubMessage>& messages, std::string_view station) {
     LiveQsos live = liveQsos(messages, station);
     StationFromStream out;

@@ -4,6 +4,7 @@
 // named, with the station that worked the call first. Pure: messages in, text out.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ struct ClubLog {
 // `messages` in the stream's order; the header takes the parameters `station` shared
 // last. A deleted QSO is gone, and so no dupe of anything.
 ClubLog buildClubLog(const std::vector<ClubMessage>& messages, std::string_view station);
+
+// How many QSOs each station that logged any holds on the stream, logged and not deleted
+// (its dupes among them), by name.
+std::map<std::string, std::size_t> liveQsosByStation(const std::vector<ClubMessage>& messages);
 
 // One station's own log as the stream holds it, for a laptop that takes the station over:
 // its QSOs that were not deleted, in their order and numbered from 1, and its parameters.

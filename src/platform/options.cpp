@@ -215,8 +215,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 parsed.error = "--club-credentials goes with URLs that hold no token or password";
     if (o.clubLog.empty() && o.clubServer.empty() && o.cabrilloFile.empty() && o.force)
         parsed.error = "--force goes with --club-log, --club-server or --cabrillo";
-    if (o.clubServer.empty() && (!o.stationNames.empty() || o.tls || !o.serverNames.empty()))
-        parsed.error = "--station-names, --tls and --server-names go with --club-server";
+    if (o.clubServer.empty() && o.clubLog.empty() && !o.stationNames.empty())
+        parsed.error = "--station-names goes with --club-server or --club-log";
+    if (!o.clubLog.empty() && !o.stationNames.empty() &&
+        std::find(o.stationNames.begin(), o.stationNames.end(), o.station) == o.stationNames.end())
+        parsed.error = "--club-log's --station-names must name the --station whose header it writes";
+    if (o.clubServer.empty() && (o.tls || !o.serverNames.empty()))
+        parsed.error = "--tls and --server-names go with --club-server";
     if (!o.clubServer.empty()) {
         if (o.stationNames.empty()) parsed.error = "--club-server needs --station-names=NAME,NAME,...";
         if (o.tls && o.serverNames.empty())
@@ -313,7 +318,8 @@ std::string helpText() {
     return "Usage: qx0z [OPTION]... [LOGFILE]\n"
            "  or:  qx0z --summary=FILE [--format=json]\n"
            "  or:  qx0z --check=FILE\n"
-           "  or:  qx0z --club=URL --station=NAME --club-log=FILE [--force]\n"
+           "  or:  qx0z --club=URL --station=NAME --club-log=FILE\n"
+           "            [--station-names=NAME,...] [--force]\n"
            "  or:  qx0z --club=URL --club-credentials=FILE --club-stream\n"
            "  or:  qx0z --club-server=FOLDER --station-names=NAME,...\n"
            "            [--server-names=HOST,...] [--tls] [--force]\n"
@@ -348,7 +354,8 @@ std::string helpText() {
            "  --club-server=FOLDER   write the configuration of the club's NATS server\n"
            "                         and a credentials file per station into FOLDER\n"
            "  --station-names=NAME,...\n"
-           "                         with --club-server: the club's stations\n"
+           "                         with --club-server: the club's stations; with\n"
+           "                         --club-log: the only stations the club's log takes\n"
            "  --tls                  with --club-server: TLS, with the club's own\n"
            "                         certificate authority\n"
            "  --server-names=HOST,...\n"

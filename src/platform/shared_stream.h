@@ -28,15 +28,19 @@ enum class StreamProblem { none, noServer, notAuthorized, tlsFailed, noJetStream
 struct StreamNews {
     enum class Kind { message, acknowledged, link } kind = Kind::message;
     // message: its place in the stream and what it says; `pending` is how many more the
-    // stream held for this reader when it was sent (0: caught up).
+    // stream held for this reader when it was sent (0: caught up). acknowledged: the place
+    // of the message the stream holds under the id.
     std::uint64_t sequence = 0;
     std::uint64_t pending = 0;
     std::string subject;
     std::string payload;
     // message: when the stream stored it, in nanoseconds since 1970 (0: not known).
     std::int64_t storedAt = 0;
-    // acknowledged: the id of a message the stream has stored.
+    // acknowledged: the id of a message the stream has stored; `duplicate`: it held a message
+    // under that id already (the one at `sequence`), which may be this one sent before or
+    // another that took the id first, and stored nothing new.
     std::string id;
+    bool duplicate = false;
     // link: whether a server takes what the station publishes, whether the stream has
     // acknowledged it lately (false: messages have waited for that for seconds), the
     // stream's servers that are current as last counted, and why not when it is known.

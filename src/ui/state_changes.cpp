@@ -160,6 +160,8 @@ void appendJournalLater(System& sys, std::string_view entries) {
     if (!j->appendLater(entries)) sys.journalInSync = false;
 }
 
+void appendJournalNow(System& sys, std::string_view entries) { writeEntries(sys, entries); }
+
 journal::JournalState journalStateOf(const System& sys) {
     journal::JournalState s;
     s.rules = &sys.rules;

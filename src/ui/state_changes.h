@@ -45,5 +45,8 @@ void noteStarted(System& sys);
 // For a listener's entries that need no sync of their own (a lost one costs only work
 // done again): appended now, on the disk with the next synced write at the latest.
 void appendJournalLater(System& sys, std::string_view entries);
+// For a listener's entries that must be on the disk before it acts on them, outside any
+// change of the state: appended and synced now.
+void appendJournalNow(System& sys, std::string_view entries);
 
 }  // namespace qx0z

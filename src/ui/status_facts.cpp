@@ -173,6 +173,9 @@ StatusGroup clubStatus(const ClubStatus& club) {
     add(FactName::clubTotal, {std::to_string(club.total) + " QSO"},
         {"CLUB: " + plural(club.total, "QSO", "QSOs") + ", " + plural(club.score, "POINT", "POINTS")});
     add(FactName::clubScore, {std::to_string(club.score) + " PTS"}, {});
+    // A standing condition of the site rather than news: at the end of the row.
+    if (club.openServer)
+        add(FactName::clubOpenServer, {"OPEN SERVER", "OPEN SRV", "OPEN"}, {"SERVER OPEN TO ANYONE ON THE NETWORK"});
     if (!club.stations.empty()) add(FactName::clubStationTable, {}, stationTable(club.stations));
     return group;
 }

@@ -55,6 +55,8 @@ struct ClubStatus {
     bool notStored = false;
     // Another laptop has used the name lately.
     bool inUse = false;
+    // The server let the station in without credentials, and so lets anyone in.
+    bool openServer = false;
     int stationsHeard = 0;
     long long total = 0;  // the club's QSOs
     long long score = 0;

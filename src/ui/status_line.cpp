@@ -33,6 +33,7 @@ constexpr FactRule factRules[] = {
     {FactName::clubParameters, Urgency::warning},
     {FactName::clubIdClash, Urgency::warning},
     {FactName::clubDropped, Urgency::warning},
+    {FactName::clubOpenServer, Urgency::warning},
     {FactName::printedTo, Urgency::plain},
     {FactName::radioTuned, Urgency::plain},
     {FactName::clubServers, Urgency::plain},

@@ -40,6 +40,7 @@ enum class FactName {
     clubParameters,
     clubIdClash,
     clubDropped,
+    clubOpenServer,
     clubStationsHeard,
     clubTotal,
     clubScore,

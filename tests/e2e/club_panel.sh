@@ -14,12 +14,14 @@ port=$(nats_free_port)
 url="nats://127.0.0.1:$port"
 nats_start one "$port"
 CLUB_PANE=80x24 club_station A "$url"
-panel_at 1 "A CONNECTED, 1 SERVER"
+# A server that lets in a station without credentials is open to anyone: a warning, on top.
+panel_at 1 "SERVER OPEN TO ANYONE ON THE NETWORK"
+panel_at 2 "A CONNECTED, 1 SERVER"
 e2e_expect_at A 2 1 "╔══════════════════════════════════════╗"
 e2e_expect_at A 24 1 " SPACE·clear call         ◄┘·DUPE CHECK"
 club_log A K1ABC
-panel_at 2 "CLUB: 1 QSO, 5 POINTS"
-panel_at 3 "0 OTHER STATIONS HEARD"
+panel_at 3 "CLUB: 1 QSO, 5 POINTS"
+panel_at 4 "0 OTHER STATIONS HEARD"
 
 nats_stop one
 stopped=$EPOCHREALTIME
@@ -32,5 +34,5 @@ panel_at 1 "A OFFLINE, 2 QSOs WAITING"
 panel_at 2 "CLUB: 3 QSOs, 15 POINTS"
 
 nats_start one "$port"
-panel_at 1 "A CONNECTED, 1 SERVER"
+panel_at 2 "A CONNECTED, 1 SERVER"
 echo "PASS"

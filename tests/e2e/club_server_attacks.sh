@@ -60,6 +60,8 @@ expect_outcomes "$url" "$club/A.creds" ok info
 [ "$(nats_js "$url" "$club/organiser.creds" info)" = "$info" ] || e2e_fail "the stream changed under the attacks"
 
 club_expect_once B A W1AW
+# Let in by their credentials alone, the stations see no open server.
+[[ $(club_status A) != *OPEN* ]] || { e2e_dump A; e2e_fail "A: OPEN SERVER on the club's own server"; }
 [ "$(club_check B K9XYZ)" = NEW ] || { e2e_dump B; e2e_fail "B: the forged QSO reached the club"; }
 club_drop B
 club_wait_club_log "$url" B "$E2E_DIR/CLUB.FDD" "1 QSOs written to $E2E_DIR/CLUB.FDD, 0 dupes left out" \
@@ -70,7 +72,7 @@ open=$(nats_free_port)
 nats_start open "$open"
 club_station C "nats://127.0.0.1:$open"
 club_log C K1ABC
-club_wait_status C "C·1 SRV·0 STN·1 QSO"
+club_wait_status C "C·1 SRV·0 STN·1 QSO·5 PTS·OPEN SERVER"
 info=$(stream_info "nats://127.0.0.1:$open")
 [ "$info" = "info ok deny_delete=true deny_purge=true duplicate_window=120s messages=2" ] ||
   e2e_fail "the stream made on an open server: $info"

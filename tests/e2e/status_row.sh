@@ -20,9 +20,10 @@ radio F 14025000 M CW 500
 e2e_run A 40 25 tmux-256color bash -c 'trap "" XFSZ; ulimit -f 0; cd "$0" && exec "$@"' "$(club_folder A)" \
   "$CLUB_BINARY" --audio=none "--club=$url" --station=A "--rig=2:127.0.0.1:$port"
 club_to_log A
-row25 "NO JOURNAL A·1 SRV·0 QSO·0 PTS 14.025 CW"
+# The server is open to anyone: a warning, shortened, where the score stood.
+row25 "NO JOURNAL A·1 SRV·0 QSO·OPEN 14.025 CW"
 club_log A W1AW
-row25 "NO JOURNAL A·1 SRV·1 QSO RIG 14.025 CW"
+row25 "NO JOURNAL A·1 SRV·1 QSO·OPEN 14.025 CW"
 
 nats_stop one
 row25 "NO JOURNAL A·OFFLINE 0·1 QSO 14.025 CW"

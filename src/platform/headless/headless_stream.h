@@ -56,8 +56,8 @@ public:
         }
         arrived_.notify_all();
     }
-    // A message on the stream, with the next sequence number.
-    void deliver(std::string subject, std::string payload) {
+    // A message on the stream, with the next sequence number, which it returns.
+    std::uint64_t deliver(std::string subject, std::string payload) {
         StreamNews n;
         n.kind = StreamNews::Kind::message;
         n.subject = std::move(subject);
@@ -65,9 +65,19 @@ public:
         {
             std::lock_guard lock(mutex_);
             n.sequence = ++sequence_;
-            news_.push_back(std::move(n));
+            news_.push_back(n);
         }
         arrived_.notify_all();
+        return n.sequence;
+    }
+    // The stream took `id` for a repeat of the message it holds at `sequence`.
+    void duplicate(std::string id, std::uint64_t sequence) {
+        StreamNews n;
+        n.kind = StreamNews::Kind::acknowledged;
+        n.id = std::move(id);
+        n.duplicate = true;
+        n.sequence = sequence;
+        tell(std::move(n));
     }
     // The stream has stored everything sent so far, and sends it back to its readers.
     void storeAll() {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace qx0z {
 
@@ -67,6 +68,16 @@ natsStatus signNonce(char**, unsigned char** signature, int* length, const char*
 }
 
 }  // namespace
+
+bool withoutCredentials(const NatsStreamSettings& settings) {
+    if (!settings.credentials.publicKey.empty()) return false;
+    for (const std::string& url : settings.urls) {
+        std::size_t scheme = url.find("://");
+        std::string_view rest = std::string_view(url).substr(scheme == std::string::npos ? 0 : scheme + 3);
+        if (rest.substr(0, rest.find('/')).find('@') != std::string_view::npos) return false;
+    }
+    return true;
+}
 
 StreamProblem setConnectionOptions(natsOptions* options, const NatsStreamSettings& settings) {
     std::vector<const char*> urls;

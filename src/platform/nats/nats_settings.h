@@ -42,6 +42,10 @@ struct NatsStreamSettings {
     bool createsStream = true;
 };
 
+// Neither an NKey nor a token or user in any URL: a server that lets such a client in
+// lets anyone on the network in.
+bool withoutCredentials(const NatsStreamSettings& settings);
+
 // How long the stream remembers a message's id: one sent again within it is stored once.
 // Long enough for a publish whose acknowledgement was lost to be sent again, and short, so
 // that an id someone else took first blocks it for minutes at most.

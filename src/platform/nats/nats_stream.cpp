@@ -686,6 +686,8 @@ void NatsStream::onPublished(jsCtx*, natsMsg* msg, jsPubAck* ack, jsPubAckErr* f
     if (natsMsgHeader_Get(msg, messageIdHeader, &header) == NATS_OK && header != nullptr) id = header;
     natsMsg_Destroy(msg);
     bool stored = false;
+    bool duplicate = false;
+    std::uint64_t sequence = 0;
     {
         std::lock_guard lock(self->mutex_);
         auto it = std::find_if(self->outstanding_.begin(), self->outstanding_.end(),
@@ -702,6 +704,8 @@ void NatsStream::onPublished(jsCtx*, natsMsg* msg, jsPubAck* ack, jsPubAckErr* f
                 self->waitingSince_ = Clock::now();
                 self->acked_ = true;
                 stored = true;
+                duplicate = ack->Duplicate;
+                sequence = ack->Sequence;
             } else if (failure != nullptr && index < self->inFlight_) {
                 self->publishFailed_ = true;
             }
@@ -712,6 +716,8 @@ void NatsStream::onPublished(jsCtx*, natsMsg* msg, jsPubAck* ack, jsPubAckErr* f
         StreamNews news;
         news.kind = StreamNews::Kind::acknowledged;
         news.id = std::move(id);
+        news.duplicate = duplicate;
+        news.sequence = sequence;
         self->post(std::move(news));
     }
 }
