@@ -142,7 +142,7 @@ TEST(ClubLog, StationFromStreamIsThatStationsLogAloneWithItsDupesAndItsLastSeria
     messages.back().serial = 13;
     StationFromStream a = stationFromStream(messages, "A");
     EXPECT_EQ(recordsOf(a.log.logText), (std::vector<std::string>{"E K1A 1 1403", "H K3C 2 1404"}));
-    EXPECT_EQ(a.serials, (std::vector<std::uint64_t>{11, 12}));
+    EXPECT_EQ(a.keys, (std::vector<ClubQsoKey>{{0, 11}, {0, 12}}));
     EXPECT_EQ(a.lastSerial, 13u);
     EXPECT_EQ(a.parameters.ownCall, "W9NEW");
     EXPECT_EQ(a.log.qsoTotal, 2);

@@ -1,46 +1,104 @@
-// Writing the club's log as a file.
+// Writing the club's log, or its Cabrillo entry, as a file.
 #include "app/club_log_file.h"
 
+#include <optional>
+
 #include "app/exit_statuses.h"
-#include "log/club_log.h"
+#include "log/cabrillo.h"
+#include "log/entry_summary.h"
 #include "log/log_file.h"
 #include "platform/plain_files.h"
 #include "platform/platform_error.h"
 
 namespace qx0z {
 
-int writeClubLog(const StreamReading& reading, const std::vector<ClubMessage>& messages, std::string_view station,
-                 const std::string& path, bool force, std::FILE* out, std::FILE* err) {
+namespace {
+
+// What the stream held that the club's log leaves out, one line each on `err`.
+void tellLeftOut(const ClubMessages& messages, const RuleSet& rules, std::FILE* err) {
+    for (const auto& [station, other] : messages.otherRules)
+        std::fprintf(err, "qx0z: station %s logs by %s rules, not the %.*s: its %d messages are left out\n",
+                     station.c_str(), other.rules.empty() ? "unknown" : ("the " + other.rules).c_str(),
+                     static_cast<int>(rules.name.size()), rules.name.data(), other.messages);
+    for (const auto& [station, count] : messages.dropped)
+        std::fprintf(err, "qx0z: %d messages on the subject of %s are not the program's or not %s's; left out\n",
+                     count, station.c_str(), station.c_str());
+}
+
+// The club's log, or nothing and the exit status in `status` with the reason on `err`.
+std::optional<ClubLog> clubLogOf(const StreamReading& reading, const ClubMessages& messages, std::string_view station,
+                                 const RuleSet& rules, std::FILE* err, int& status) {
+    status = 1;
     if (!reading.complete) {
         std::string_view why = whyNotRead(reading);
         std::fprintf(err, "qx0z: the club's stream could not be read: %.*s; nothing written\n",
                      static_cast<int>(why.size()), why.data());
-        return 1;
+        return std::nullopt;
     }
-    ClubLog club = buildClubLog(messages, station);
+    tellLeftOut(messages, rules, err);
+    ClubLog club = buildClubLog(messages.messages, station, rules);
     switch (club.outcome) {
     case ClubLog::Outcome::noParameters:
         std::fprintf(err, "qx0z: station %.*s has shared no station parameters on the club's stream; nothing written\n",
                      static_cast<int>(station.size()), station.data());
-        return 1;
+        return std::nullopt;
     case ClubLog::Outcome::tooManyQsos:
         std::fprintf(err, "qx0z: the club has %zu QSOs, more than the %zu one log file can number; nothing written\n",
                      club.qsos, clubLogMaxQsos);
-        return exitTooManyQsos;
+        status = exitTooManyQsos;
+        return std::nullopt;
     case ClubLog::Outcome::written: break;
     }
+    status = 0;
+    return club;
+}
+
+bool written(const std::string& path, const std::string& bytes, bool force, std::FILE* err) {
     try {
-        writeFileAtPath(path, logFileBytes(club.text), force);
+        writeFileAtPath(path, bytes, force);
+        return true;
     } catch (const PlatformError& failure) {
         if (failure.code() == fileAlreadyExists)
             std::fprintf(err, "qx0z: %s exists; --force replaces it\n", path.c_str());
         else
             std::fprintf(err, "qx0z: %s could not be written (error %d)\n", path.c_str(), failure.code());
-        return 1;
+        return false;
     }
-    for (const LeftOutDupe& dupe : club.dupes) std::fprintf(out, "%s\n", leftOutLine(dupe).c_str());
+}
+
+int tellWritten(const ClubLog& club, const std::string& path, const RuleSet& rules, std::FILE* out) {
+    for (const LeftOutDupe& dupe : club.dupes) std::fprintf(out, "%s\n", leftOutLine(dupe, rules).c_str());
     std::fprintf(out, "%zu QSOs written to %s, %zu dupes left out\n", club.qsos, path.c_str(), club.dupes.size());
     return club.dupes.empty() ? 0 : exitDupesLeftOut;
+}
+
+}  // namespace
+
+int writeClubLog(const StreamReading& reading, const ClubMessages& messages, std::string_view station,
+                 const std::string& path, bool force, const RuleSet& rules, std::FILE* out, std::FILE* err) {
+    int status = 0;
+    std::optional<ClubLog> club = clubLogOf(reading, messages, station, rules, err, status);
+    if (!club) return status;
+    std::string bytes = rules.detailLength > 0 ? logFileBytes(club->text, club->details, rules) : logFileBytes(club->text);
+    if (!written(path, bytes, force, err)) return 1;
+    return tellWritten(*club, path, rules, out);
+}
+
+int writeClubCabrillo(const StreamReading& reading, const ClubMessages& messages, std::string_view station,
+                      const std::string& path, bool force, const RuleSet& rules, std::FILE* out, std::FILE* err) {
+    if (!rules.exchange) {
+        std::fprintf(err, "qx0z: a club of the %.*s rules holds no exchange; no Cabrillo file is written\n",
+                     static_cast<int>(rules.name.size()), rules.name.data());
+        return 1;
+    }
+    int status = 0;
+    std::optional<ClubLog> club = clubLogOf(reading, messages, station, rules, err, status);
+    if (!club) return status;
+    EntrySummary summary = entrySummary(club->counts, club->parameters, rules);
+    std::string bytes = cabrilloLog(rules, club->parameters, cabrilloQsos(club->text, club->details, rules),
+                                    summary.claimedScore, "qx0z " QX0Z_VERSION);
+    if (!written(path, bytes, force, err)) return 1;
+    return tellWritten(*club, path, rules, out);
 }
 
 }  // namespace qx0z

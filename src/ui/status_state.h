@@ -40,6 +40,7 @@ enum class FactName {
     clubParameters,
     clubIdClash,
     clubDropped,
+    clubRulesDiffer,
     clubStationsHeard,
     clubTotal,
     clubScore,

@@ -180,8 +180,4 @@ e2e_wait_for classic "--rules=current"
 e2e_expect_at classic 14 5 "║  A log of the current rules  ║"
 e2e_wait_for classic "FILE  NOT LOADED"
 
-# Club stations share the classic rules only, until the club's messages carry them.
-status=0
-"$binary" --rules=current --club=nats://127.0.0.1:1 --station=A 2>club.err || status=$?
-[ "$status" = 2 ] && grep -qF -- "--club goes with the classic rules only" club.err || e2e_fail "club: $(cat club.err)"
 echo "PASS"
