@@ -304,6 +304,34 @@ TEST(ClubSession, AServerWithoutJetStreamIsNamed) {
     EXPECT_EQ(a.row25(), "A·NOT STORED 1·NO JETSTREAM·1 QSO·5 PTS");
 }
 
+// A station of today's rules shares each QSO with its date and exchange, takes the QSOs of
+// stations of its rules, and leaves those of the classic rules out, saying so.
+TEST(ClubSession, TodaysRulesShareTheExchangeAndRefuseAClubOfOtherRules) {
+    ClubStation a("A", 100, nullptr, nullptr, currentRules);
+    a.startQuietly();
+    a.h.type("W1AW");
+    a.h.press(keys::Enter);
+    a.h.type("2A CT");
+    a.h.press(keys::Enter);
+    a.hear();
+    ASSERT_EQ(a.h.sys.log.qsoTotal, 1);
+    const std::string code(1, a.h.sys.log.currentBandMode);
+    EXPECT_EQ(a.sentPayloads(), Payloads{a.qso(101, code + " W1AW 1430 20250628 2A CT")});
+
+    const std::string run = "0f3c9a1b22d4e5f6";
+    a.fromStation("C", "2 LOG C " + run + " 1 current " + code + " K1ABC 1407 20250628 1A DX");
+    a.fromStation("B", "LOG 5 E K9XYZ 1407");
+    a.fromStation("B", "2 LOG B " + run + " 2 classic E N0CW 1408");
+    EXPECT_EQ(a.session.index().worked("K1ABC").size(), 1u);
+    EXPECT_TRUE(a.session.index().worked("K9XYZ").empty());
+    EXPECT_TRUE(a.session.index().worked("N0CW").empty());
+    EXPECT_EQ(a.session.index().stationsHeard(), 1);
+    ASSERT_EQ(a.session.otherRules().size(), 1u);
+    EXPECT_EQ(a.session.otherRules().at("B").rules, &classicRules);
+    EXPECT_EQ(a.session.otherRules().at("B").messages, 2);
+    EXPECT_NE(a.row25().find("RULES DIFFER: B"), std::string::npos) << a.row25();
+}
+
 // A restart with the journal: what the stream had stored is not shared again, what it
 // had not is sent again under its own id, and new QSOs take new serials.
 TEST(ClubSession, TheJournalKeepsTheSerialsAndWhatWaits) {

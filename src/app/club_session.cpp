@@ -322,7 +322,7 @@ void ClubSession::woken(System& sys) {
 void ClubSession::showStatus(System& sys) {
     QsoLog club;
     const BandModeCounts& others = index_.bandModeCounts();
-    for (int k = 0; k < bandModeCount; ++k)
+    for (int k = 0; k < sys.rules.bandModeCount(); ++k)
         club.bandModeCounts[k] = std::max(0, sys.log.bandModeCounts[k]) + others[static_cast<std::size_t>(k)];
     ClubStatus status{.station = station_,
                       .connected = link_.connected,
@@ -333,7 +333,7 @@ void ClubSession::showStatus(System& sys) {
                       .inUse = heardElsewhereAt_ != 0 && nowNs() - heardElsewhereAt_ < nameInUseNs,
                       .stationsHeard = index_.stationsHeard(),
                       .total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL),
-                      .score = claimedScore(club, sys.stationParameters)};
+                      .score = claimedScore(club, sys.stationParameters, sys.rules)};
     for (const auto& [subject, count] : dropped_) status.dropped.push_back({subject, count});
     for (const auto& [station, other] : otherRules_)
         status.otherRules.push_back({station, other.rules ? std::string(other.rules->name) : "", other.messages});
