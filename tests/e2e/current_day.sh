@@ -5,7 +5,7 @@
 # section; a save, a load from the command line, W1AW again on 20 m PH (1D ENY), a
 # kill -9 and the recovery; PRINT LOG; --summary and --cabrillo equal to hand-made files;
 # G3ZZZ with 1A DX logged; the classic program refusing that log with a line naming
-# --rules=current; and a club station under today's rules refused.
+# --rules=current.
 set -euo pipefail
 binary=${1:?usage: current_day.sh QX0Z_BINARY}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
