@@ -17,12 +17,13 @@ namespace {
 // What the stream held that the club's log leaves out, one line each on `err`.
 void tellLeftOut(const ClubMessages& messages, const RuleSet& rules, std::FILE* err) {
     for (const auto& [station, other] : messages.otherRules)
-        std::fprintf(err, "qx0z: station %s logs by %s rules, not the %.*s: its %d messages are left out\n",
-                     station.c_str(), other.rules.empty() ? "unknown" : ("the " + other.rules).c_str(),
-                     static_cast<int>(rules.name.size()), rules.name.data(), other.messages);
+        std::fprintf(err, "qx0z: station %s logs by %s rules, not the %.*s: %d %s left out\n", station.c_str(),
+                     other.rules.empty() ? "unknown" : ("the " + other.rules).c_str(),
+                     static_cast<int>(rules.name.size()), rules.name.data(), other.messages,
+                     other.messages == 1 ? "message of it is" : "messages of it are");
     for (const auto& [station, count] : messages.dropped)
-        std::fprintf(err, "qx0z: %d messages on the subject of %s are not the program's or not %s's; left out\n",
-                     count, station.c_str(), station.c_str());
+        std::fprintf(err, "qx0z: %d %s on the subject of %s %s not %s's or not the program's; left out\n", count,
+                     count == 1 ? "message" : "messages", station.c_str(), count == 1 ? "is" : "are", station.c_str());
 }
 
 // The club's log, or nothing and the exit status in `status` with the reason on `err`.

@@ -157,9 +157,10 @@ void ClubStart::attach(System& sys, Keyboard& keyboard) {
 void ClubStart::detach(std::FILE* err) {
     if (session_.link().problem == StreamProblem::noJetStream) tellNoJetStream(err);
     for (const auto& [station, other] : session_.otherRules())
-        std::fprintf(err, "qx0z: station %s logs by %s rules, this one by the %.*s rules: its %d messages were left out\n",
+        std::fprintf(err, "qx0z: station %s logs by %s rules, this one by the %.*s rules: %d %s left out\n",
                      station.c_str(), other.rules ? ("the " + std::string(other.rules->name)).c_str() : "unknown",
-                     static_cast<int>(rules_.name.size()), rules_.name.data(), other.messages);
+                     static_cast<int>(rules_.name.size()), rules_.name.data(), other.messages,
+                     other.messages == 1 ? "message of it was" : "messages of it were");
     attached_.reset();
     wakeTarget_ = nullptr;
 }
