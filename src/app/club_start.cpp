@@ -71,21 +71,28 @@ StreamReading readWholeStream(NatsStreamSettings settings, const std::function<v
 
 }  // namespace
 
+namespace {
+
+// The whole stream's messages as the club's log of `rules` takes them.
+StreamReading readClubMessages(NatsStreamSettings settings, const RuleSet& rules, ClubMessages& messages) {
+    return readWholeStream(std::move(settings), [&messages, &rules](StreamNews& news) {
+        if (news.kind == StreamNews::Kind::message) messages.take(news.subject, news.payload, rules);
+    });
+}
+
+}  // namespace
+
 int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station, const std::string& path,
                            bool force, const RuleSet& rules) {
     ClubMessages messages;
-    StreamReading reading = readWholeStream(std::move(settings), [&messages, &rules](StreamNews& news) {
-        if (news.kind == StreamNews::Kind::message) messages.take(news.subject, news.payload, rules);
-    });
+    StreamReading reading = readClubMessages(std::move(settings), rules, messages);
     return writeClubLog(reading, messages, station, path, force, rules, stdout, stderr);
 }
 
 int writeClubCabrilloFromStream(NatsStreamSettings settings, const std::string& station, const std::string& path,
                                 bool force, const RuleSet& rules) {
     ClubMessages messages;
-    StreamReading reading = readWholeStream(std::move(settings), [&messages, &rules](StreamNews& news) {
-        if (news.kind == StreamNews::Kind::message) messages.take(news.subject, news.payload, rules);
-    });
+    StreamReading reading = readClubMessages(std::move(settings), rules, messages);
     return writeClubCabrillo(reading, messages, station, path, force, rules, stdout, stderr);
 }
 
