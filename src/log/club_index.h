@@ -27,8 +27,8 @@ struct ClubQso {
     std::uint64_t serial = 0;
     char code = 'E';
     std::string hhmm;
-    // The run of the station's program that logged it (0: the messages do not tell yet);
-    // a QSO is known club-wide by station, run and serial.
+    // The run of the station's program that logged it (0 for the club's first messages,
+    // which carried none); a QSO is known club-wide by station, run and serial.
     std::uint64_t run = 0;
     friend bool operator==(const ClubQso&, const ClubQso&) = default;
 };
