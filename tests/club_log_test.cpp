@@ -1,6 +1,5 @@
 // The club's log built from the stream's messages: which QSOs it holds, in what order and
 // with what numbers, which it leaves out as dupes, its header, and the 9,999 limit.
-#include "club_messages.h"
 #include "log/club_log.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "club_messages.h"
 #include "current_log.h"
 #include "log/cabrillo.h"
 #include "log/log_file.h"
@@ -175,8 +175,8 @@ TEST(ClubLog, UnderTheCurrentRulesTheExchangeComesThroughAndOtherRulesStayOut) {
     };
     ClubLog club = buildClubLog(messages, "A", currentRules);
     ASSERT_EQ(club.outcome, ClubLog::Outcome::written);
-    EXPECT_EQ(recordsOf(club.text), (std::vector<std::string>{std::string(1, dg6) + " W1AW 1 1815",
-                                                              std::string(1, ph20) + " W1AW 2 0102"}));
+    EXPECT_EQ(recordsOf(club.text),
+              (std::vector<std::string>{std::string(1, dg6) + " W1AW 1 1815", std::string(1, ph20) + " W1AW 2 0102"}));
     EXPECT_EQ(club.details, detailRecord(ct) + detailRecord(eny));
     EXPECT_EQ(club.dupes, (std::vector<LeftOutDupe>{{"W1AW", dg6, "B", "0103", "A", "1815"}}));
     EXPECT_EQ(leftOutLine(club.dupes[0], currentRules), "W1AW 6 DG: left out B 01:03, worked by A 18:15");
@@ -199,7 +199,8 @@ TEST(ClubLog, UnderTheCurrentRulesTheExchangeComesThroughAndOtherRulesStayOut) {
 TEST(ClubLog, ItsMessagesAreTakenByRuleSetAndWhatIsLeftOutIsCounted) {
     ClubMessages taken;
     const std::string run = "0f3c9a1b22d4e5f6";
-    for (const char* payload : {"LOG 1 E K1ABC 1401", "LOG 2 E k1abc 1401"}) taken.take("qx0z.club.A", payload, classicRules);
+    for (const char* payload : {"LOG 1 E K1ABC 1401", "LOG 2 E k1abc 1401"})
+        taken.take("qx0z.club.A", payload, classicRules);
     taken.take("qx0z.club.B", "2 LOG B " + run + " 1 current S W1AW 1815 20250628 2A CT", classicRules);
     taken.take("qx0z.club.B", "2 LOG A " + run + " 2 classic E W1AW 1815", classicRules);
     taken.take("qx0z.club.D", "2 LOG D " + run + " 1 winter E W1AW 1815", classicRules);

@@ -145,9 +145,9 @@ TEST(ClubSession, TwoDeletionsTypedAheadShareTwoDeletions) {
     EXPECT_EQ(a.h.sys.log.qsoTotal, 2);
     EXPECT_EQ(recordCall(a.h.sys.log.logText, firstRecord + QSO_RECORD_LENGTH), "N3GHI");
     a.hear();
-    EXPECT_EQ(a.sentPayloads(), (Payloads{a.qso(101, "E K1ABC 1430"), a.qso(102, "E W2DEF 1430"),
-                                          a.qso(103, "E N3GHI 1430"), a.qso(104, "E K4JKL 1430"), a.deletion(105, 104),
-                                          a.deletion(106, 102)}));
+    EXPECT_EQ(a.sentPayloads(),
+              (Payloads{a.qso(101, "E K1ABC 1430"), a.qso(102, "E W2DEF 1430"), a.qso(103, "E N3GHI 1430"),
+                        a.qso(104, "E K4JKL 1430"), a.deletion(105, 104), a.deletion(106, 102)}));
 }
 
 // A QSO, its club entries and its message to share cost one sync of the journal before the
@@ -204,10 +204,9 @@ TEST(ClubSession, ALoadedLogReplacesTheSharedQsosInOneWrite) {
     ASSERT_EQ(a.h.textAt(14, 5, 32), "     ***  FILE  LOADED  ***     ");
     EXPECT_EQ(journal.syncs, before + 1);
     a.hear();
-    EXPECT_EQ(a.sentPayloads(),
-              (Payloads{a.qso(101, "E K1ABC 1430"), a.qso(102, "E W2DEF 1430"), a.deletion(103, 102),
-                        a.deletion(104, 101), a.qso(105, "H N3GHI 0905"), a.qso(106, "H K4JKL 0905"),
-                        a.qso(107, "H W5MNO 0905")}));
+    EXPECT_EQ(a.sentPayloads(), (Payloads{a.qso(101, "E K1ABC 1430"), a.qso(102, "E W2DEF 1430"), a.deletion(103, 102),
+                                          a.deletion(104, 101), a.qso(105, "H N3GHI 0905"), a.qso(106, "H K4JKL 0905"),
+                                          a.qso(107, "H W5MNO 0905")}));
     // What the new journal holds is what a restart needs: the three QSOs' keys, and the
     // messages not yet stored.
     std::vector<journal::Entry> entries = journal::decode(journal.bytes).entries;

@@ -27,7 +27,8 @@ public:
     // its own, as each start of the program is.
     explicit ClubStation(std::string name = "A", std::uint64_t firstSerial = 100, MemoryJournal* journal = nullptr,
                          std::unique_ptr<FileSystem> files = nullptr, const RuleSet& rules = classicRules)
-        : h(rules, files ? std::move(files) : std::make_unique<NoDisk>()), outbox(firstSerial),
+        : h(rules, files ? std::move(files) : std::make_unique<NoDisk>()),
+          outbox(firstSerial),
           session(stream, outbox, std::move(name), nextRun(), rules) {
         h.platform.journal = journal;
         h.setTime("14:30:00");

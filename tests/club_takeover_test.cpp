@@ -141,11 +141,13 @@ TEST(Takeover, AJournalsQsosTheStreamLacksAreSharedAndTheOthersNotAgain) {
          [](const ClubStation& a) {
              return std::vector<std::string>{a.qso(600, "H W5NEW 1500"), a.qso(601, "H W6NEW 1500")};
          }},
-        {"the stream's three alone", {"K1ABC:E14:01", "N3GHI:E14:04", "K4JKL:E14:05"},
+        {"the stream's three alone",
+         {"K1ABC:E14:01", "N3GHI:E14:04", "K4JKL:E14:05"},
          [](const ClubStation&) { return std::vector<std::string>{}; }},
         // Not the stream's log: the own log stands, the stream's copies (of the club's first
         // messages, run 0) go, and it is shared under new serials.
-        {"another log", {"W5NEW:H15:00"},
+        {"another log",
+         {"W5NEW:H15:00"},
          [](const ClubStation& a) {
              return std::vector<std::string>{a.deletion(600, 503, 0), a.deletion(601, 502, 0), a.deletion(602, 500, 0),
                                              a.qso(603, "H W5NEW 1500")};

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <thread>
 
 #include "club_station.h"
@@ -148,8 +147,8 @@ TEST(StatusRow, RulesDifferNamesTheStationsAndTheirRules) {
                              [](const StatusFact& f) { return f.name == FactName::clubRulesDiffer; });
     ASSERT_NE(fact, group.facts.end());
     EXPECT_EQ(fact->forms, (std::vector<std::string>{"RULES DIFFER: B,W", "RULES DIFFER"}));
-    EXPECT_EQ(fact->lines,
-              (std::vector<std::string>{"RULES DIFFER: B,W", "B: CLASSIC RULES, 3 LEFT OUT", "W: UNKNOWN RULES, 1 LEFT OUT"}));
+    EXPECT_EQ(fact->lines, (std::vector<std::string>{"RULES DIFFER: B,W", "B: CLASSIC RULES, 3 LEFT OUT",
+                                                     "W: UNKNOWN RULES, 1 LEFT OUT"}));
 }
 
 // The club's characters, its separators too, in the colours it was given; the blank

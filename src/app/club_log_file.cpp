@@ -80,7 +80,8 @@ int writeClubLog(const StreamReading& reading, const ClubMessages& messages, std
     int status = 0;
     std::optional<ClubLog> club = clubLogOf(reading, messages, station, rules, err, status);
     if (!club) return status;
-    std::string bytes = rules.detailLength > 0 ? logFileBytes(club->text, club->details, rules) : logFileBytes(club->text);
+    std::string bytes =
+        rules.detailLength > 0 ? logFileBytes(club->text, club->details, rules) : logFileBytes(club->text);
     if (!written(path, bytes, force, err)) return 1;
     return tellWritten(*club, path, rules, out);
 }

@@ -82,7 +82,12 @@ std::string_view streamProblemText(StreamProblem problem) {
 
 ClubSession::ClubSession(SharedStream& stream, Outbox& outbox, std::string station, std::uint64_t run,
                          const RuleSet& rules)
-    : stream_(stream), outbox_(outbox), station_(station), run_(run), rules_(rules), index_(station, rules),
+    : stream_(stream),
+      outbox_(outbox),
+      station_(station),
+      run_(run),
+      rules_(rules),
+      index_(station, rules),
       startedAt_(nowNs()) {}
 
 ClubSession::Attached::Attached(System& sys, ClubSession& session) : sys_(sys), listening_(sys, session) {

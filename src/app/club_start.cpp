@@ -82,8 +82,8 @@ StreamReading readClubMessages(NatsStreamSettings settings, const RuleSet& rules
 
 }  // namespace
 
-int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station, const std::string& path,
-                           bool force, const RuleSet& rules) {
+int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station, const std::string& path, bool force,
+                           const RuleSet& rules) {
     ClubMessages messages;
     StreamReading reading = readClubMessages(std::move(settings), rules, messages);
     return writeClubLog(reading, messages, station, path, force, rules, stdout, stderr);

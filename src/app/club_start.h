@@ -34,8 +34,8 @@ std::optional<NatsStreamSettings> clubStreamSettings(const PlatformOptions& opti
 
 // --club-log: reads the whole stream and writes the club's log (see app/club_log_file.h).
 // Returns the exit status.
-int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station, const std::string& path,
-                           bool force, const RuleSet& rules = classicRules);
+int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station, const std::string& path, bool force,
+                           const RuleSet& rules = classicRules);
 // --cabrillo with --club: the club's entry from the whole stream (see app/club_log_file.h).
 int writeClubCabrilloFromStream(NatsStreamSettings settings, const std::string& station, const std::string& path,
                                 bool force, const RuleSet& rules);

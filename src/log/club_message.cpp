@@ -107,7 +107,8 @@ bool readParameters(std::string_view header, const RuleSet& rules, ClubMessage& 
     std::optional<LogHeaderValues> values = parseLogHeader(header, StationParameters{}.powerMultiplier, rules);
     if (!values) return false;
     const StationParameters& p = values->stationParameters;
-    if (!p.contestYear.empty() && (p.contestYear.size() != 4 || !std::all_of(p.contestYear.begin(), p.contestYear.end(), isDigit)))
+    if (!p.contestYear.empty() &&
+        (p.contestYear.size() != 4 || !std::all_of(p.contestYear.begin(), p.contestYear.end(), isDigit)))
         return false;
     if (!rules.keepsUtc() && !oneOf(rules.timeZones, p.timeZone)) return false;
     if (!oneOf(rules.categories, p.category) || rules.multiplierOf(p.powerClass) == 0) return false;
@@ -144,9 +145,12 @@ ClubDecoding readFirstForm(std::string_view payload, ClubMessage m) {
 
 std::string_view kindWord(ClubMessageKind kind) {
     switch (kind) {
-    case ClubMessageKind::logged: return loggedWord;
-    case ClubMessageKind::deleted: return deletedWord;
-    case ClubMessageKind::parameters: return parametersWord;
+        case ClubMessageKind::logged:
+            return loggedWord;
+        case ClubMessageKind::deleted:
+            return deletedWord;
+        case ClubMessageKind::parameters:
+            return parametersWord;
     }
     return {};
 }
@@ -175,7 +179,9 @@ EncodedClubMessage encodeClubMessage(const ClubMessage& m) {
         out.payload += std::string(1, m.code) + " " + m.call + " " + m.hhmm;
         if (rules.exchange) out.payload += " " + m.detail.date + " " + m.detail.qsoClass + " " + m.detail.section;
         break;
-    case ClubMessageKind::deleted: out.payload += runIdText(m.targetRun) + " " + std::to_string(m.targetSerial); break;
+    case ClubMessageKind::deleted:
+        out.payload += runIdText(m.targetRun) + " " + std::to_string(m.targetSerial);
+        break;
     case ClubMessageKind::parameters: {
         LogText header = makeEmptyLogText(rules);
         buildLogHeader(header, m.parameters, BandModeCounts{}, rules);
@@ -198,7 +204,8 @@ ClubDecoding readClubMessage(std::string_view subject, std::string_view payload,
     std::string_view rest;
     std::vector<std::string_view> w = words(payload, 6, rest);
     if (w.empty() || w[0] != version) {
-        if (!w.empty() && w[0] != parametersWord && payload.size() > mostQsoBytes) return refused(ClubRefusal::tooLarge);
+        if (!w.empty() && w[0] != parametersWord && payload.size() > mostQsoBytes)
+            return refused(ClubRefusal::tooLarge);
         ClubDecoding first = readFirstForm(payload, std::move(m));
         if (first.message && expected != nullptr && expected != &classicRules)
             return {std::nullopt, ClubRefusal::otherRules, &classicRules};
@@ -243,7 +250,8 @@ std::optional<ClubMessage> decodeClubMessage(std::string_view subject, std::stri
 }
 
 std::string shownSubjectStation(std::string_view subject) {
-    if (subject.substr(0, clubSubjectPrefix.size()) == clubSubjectPrefix) subject.remove_prefix(clubSubjectPrefix.size());
+    if (subject.substr(0, clubSubjectPrefix.size()) == clubSubjectPrefix)
+        subject.remove_prefix(clubSubjectPrefix.size());
     std::string shown;
     for (char c : subject.substr(0, 12)) {
         auto byte = static_cast<unsigned char>(c);

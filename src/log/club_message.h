@@ -84,12 +84,12 @@ EncodedClubMessage encodeClubMessage(const ClubMessage& message);
 // Why a message is not believed.
 enum class ClubRefusal {
     none,
-    notTheClubs,     // a subject outside the club's
-    tooLarge,        // larger than any message of its kind
-    controlByte,     // a byte below the blank, or DEL
-    malformed,       // a field outside its form, a field too many or too few
-    otherStation,    // the payload names another station than its subject
-    otherRules,      // a station of another rule set (or of one this program does not know)
+    notTheClubs,   // a subject outside the club's
+    tooLarge,      // larger than any message of its kind
+    controlByte,   // a byte below the blank, or DEL
+    malformed,     // a field outside its form, a field too many or too few
+    otherStation,  // the payload names another station than its subject
+    otherRules,    // a station of another rule set (or of one this program does not know)
 };
 
 struct ClubDecoding {
@@ -101,8 +101,7 @@ struct ClubDecoding {
 
 // The message, or why it is refused. `expected`, when given, is the only rule set whose
 // messages are believed.
-ClubDecoding readClubMessage(std::string_view subject, std::string_view payload,
-                             const RuleSet* expected = nullptr);
+ClubDecoding readClubMessage(std::string_view subject, std::string_view payload, const RuleSet* expected = nullptr);
 // The message, or nothing when the subject or payload is not one this program writes.
 std::optional<ClubMessage> decodeClubMessage(std::string_view subject, std::string_view payload);
 

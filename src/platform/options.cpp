@@ -231,7 +231,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         parsed.error = "--cabrillo needs the LOGFILE it is written from, or --club for the club's stream";
     if (!o.cabrilloFile.empty() && !o.clubUrls.empty() &&
         (!o.logFile.empty() || !o.clubLog.empty() || o.clubStream || o.takeover || o.board))
-        parsed.error = "--cabrillo with --club goes without a LOGFILE, --club-log, --club-stream, --takeover and --board";
+        parsed.error =
+            "--cabrillo with --club goes without a LOGFILE, --club-log, --club-stream, --takeover and --board";
     if (!o.cabrilloFile.empty() && (!o.summaryFile.empty() || !o.checkFile.empty() || !o.clubServer.empty()))
         parsed.error = "--cabrillo goes without --club-server, --summary and --check";
     if (!o.summaryFile.empty() && !o.checkFile.empty()) {
