@@ -1,6 +1,7 @@
 // Arbitrary bytes as a message from the club's stream (the first line the subject, the
-// rest the payload): whatever is taken for a message encodes back to the same bytes, and
-// the worked index and the lookup over it take any run of such messages.
+// rest the payload): whatever is believed encodes back to a message read the same (to the
+// same bytes in the second form), and the worked indexes of both rule sets and the lookup
+// over them take any run of such messages.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,8 +23,8 @@ using fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    ClubIndex index("A");
-    index.markOwn(1);
+    ClubIndex index("A"), current("A", currentRules);
+    index.markOwn({0, 1});
     // Several messages in one input, separated by a blank line each.
     while (!bytes.empty()) {
         std::size_t end = bytes.find("\n\n");
@@ -32,12 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t newline = one.find('\n');
         if (newline == std::string_view::npos) continue;
         std::string_view subject = one.substr(0, newline), payload = one.substr(newline + 1);
-        std::optional<ClubMessage> m = decodeClubMessage(subject, payload);
+        ClubDecoding read = readClubMessage(subject, payload);
+        check(read.message.has_value() == (read.refusal == ClubRefusal::none));
+        std::optional<ClubMessage>& m = read.message;
         if (!m) continue;
+        // Believed: of its subject's station, and written again the same (the first
+        // form is written again in the second, which reads back the same message).
         EncodedClubMessage again = encodeClubMessage(*m);
         check(again.subject == subject);
-        if (m->kind != ClubMessageKind::parameters) check(again.payload == payload);
+        check(decodeClubMessage(again.subject, again.payload) == m);
+        if (payload.substr(0, 2) == "2 " && m->kind != ClubMessageKind::parameters) check(again.payload == payload);
         index.apply(*m);
+        current.apply(*m);
         if (m->kind == ClubMessageKind::logged) {
             BandModeLabels labels;
             WorkedLookup lookup = lookUpWorkedInClub(makeEmptyLogText(), m->call, m->code, labels,
@@ -48,5 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int sum = 0;
     for (int n : index.bandModeCounts()) sum += n;
     check(sum == index.qsoCount());
+    sum = 0;
+    for (int n : current.bandModeCounts()) sum += n;
+    check(sum == current.qsoCount());
     return 0;
 }

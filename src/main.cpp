@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     if (!options.summaryFile.empty())
         return printEntrySummary(options.summaryFile, options.json, options.textStorage, std::cout, std::cerr);
     if (!options.checkFile.empty()) return checkLogFile(options.checkFile, options.textStorage, std::cout, std::cerr);
-    if (!options.cabrilloFile.empty())
+    if (!options.cabrilloFile.empty() && options.clubUrls.empty())
         return writeCabrilloFile(options.cabrilloFile, options.logFile, *makeFileSystem(options), options.force,
                                  options.textStorage, std::cout, std::cerr);
     const RulesChoice choice = rulesOfOption(options);
@@ -103,14 +103,17 @@ int main(int argc, char** argv) {
         if (options.clubStream) return reportClubStreamOf(std::move(*clubSettings), stdout, stderr);
         if (!options.clubLog.empty())
             return writeClubLogFromStream(std::move(*clubSettings), options.station, options.stationNames,
-                                          options.clubLog, options.force);
+                                          options.clubLog, options.force, rules);
+        if (!options.cabrilloFile.empty())
+            return writeClubCabrilloFromStream(std::move(*clubSettings), options.station, options.stationNames,
+                                               options.cabrilloFile, options.force, rules);
     }
     // Before the journal is opened, so that a refused start leaves nothing behind.
     if (std::optional<TerminalRefusal> refusal = terminalRefusal())
         return refuseStart(refusal->why, refusal->instead, exitUnusableTerminal);
     prepareLocale();
     std::optional<ClubStart> club;
-    if (clubSettings) club.emplace(std::move(*clubSettings), options.station);
+    if (clubSettings) club.emplace(std::move(*clubSettings), options.station, rules);
 
     // Before the terminal is taken, so that these lines stay readable above it.
     const std::string userFolder = userStateFolder();

@@ -96,7 +96,7 @@ TEST(ClubIdClash, TheNewIdIsJournaledWithTheQsosNewSerial) {
     MemoryJournal journal;
     journal.bytes = journal::header();
     std::string firstId, newId;
-    std::uint64_t newSerial = 0;
+    ClubQsoKey newKey;
     {
         ClubStation a("A", 100, &journal);
         a.start(Next::logScreen);
@@ -107,7 +107,7 @@ TEST(ClubIdClash, TheNewIdIsJournaledWithTheQsosNewSerial) {
         a.hear();
         EXPECT_GT(journal.syncs, syncedBefore);
         newId = sentQsos(a).back().id;
-        newSerial = decoded(sentQsos(a).back()).serial;
+        newKey = decoded(sentQsos(a).back()).key();
         ASSERT_NE(newId, firstId);
     }
     ClubStation b("A", 50, &journal);
@@ -121,7 +121,7 @@ TEST(ClubIdClash, TheNewIdIsJournaledWithTheQsosNewSerial) {
     std::vector<StreamMessage> sent = b.stream.sent();
     ClubMessage deletion = decoded(sent.back());
     EXPECT_EQ(deletion.kind, ClubMessageKind::deleted);
-    EXPECT_EQ(deletion.serial, newSerial);
+    EXPECT_EQ((ClubQsoKey{deletion.targetRun, deletion.targetSerial}), newKey);
 }
 
 TEST(ClubIdClash, AServerThatLetsInAStationWithoutCredentialsIsOpen) {

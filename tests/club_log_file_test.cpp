@@ -64,7 +64,9 @@ TEST(ClubLogFile, OnlyTheNamedStationsAndWhoWasLeftOut) {
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
         StreamReading reading{.complete = true, .connected = true, .servers = 1};
-        EXPECT_EQ(writeClubLog(reading, flooded(c.flood), "A", c.trusted, path, false, out, err), c.status);
+        ClubMessages messages;
+        messages.messages = flooded(c.flood);
+        EXPECT_EQ(writeClubLog(reading, messages, "A", c.trusted, path, false, classicRules, out, err), c.status);
         const std::string said = contents(out), complained = contents(err);
         std::fclose(out);
         std::fclose(err);

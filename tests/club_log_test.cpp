@@ -1,13 +1,16 @@
 // The club's log built from the stream's messages: which QSOs it holds, in what order and
 // with what numbers, which it leaves out as dupes, its header, and the 9,999 limit.
-#include "club_messages.h"
 #include "log/club_log.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "club_messages.h"
+#include "current_log.h"
+#include "log/cabrillo.h"
 #include "log/log_file.h"
 #include "log/log_header.h"
 
@@ -142,7 +145,7 @@ TEST(ClubLog, StationFromStreamIsThatStationsLogAloneWithItsDupesAndItsLastSeria
     messages.back().serial = 13;
     StationFromStream a = stationFromStream(messages, "A");
     EXPECT_EQ(recordsOf(a.log.logText), (std::vector<std::string>{"E K1A 1 1403", "H K3C 2 1404"}));
-    EXPECT_EQ(a.serials, (std::vector<std::uint64_t>{11, 12}));
+    EXPECT_EQ(a.keys, (std::vector<ClubQsoKey>{{0, 11}, {0, 12}}));
     EXPECT_EQ(a.lastSerial, 13u);
     EXPECT_EQ(a.parameters.ownCall, "W9NEW");
     EXPECT_EQ(a.log.qsoTotal, 2);
@@ -155,6 +158,59 @@ TEST(ClubLog, StationFromStreamIsThatStationsLogAloneWithItsDupesAndItsLastSeria
     EXPECT_EQ(recordCount(unknown.log.logText), 0u);
     EXPECT_EQ(unknown.lastSerial, 0u);
     EXPECT_EQ(unknown.parameters, StationParameters{});
+}
+
+// A club of today's rules: the exchange and date of each QSO come through the messages
+// into the details, and so into the Cabrillo entry; a station of the classic rules is
+// no part of it.
+TEST(ClubLog, UnderTheCurrentRulesTheExchangeComesThroughAndOtherRulesStayOut) {
+    const char dg6 = currentCode("6m", "DG"), ph20 = currentCode("20m", "PH");
+    const QsoDetail ct{"20250628", "2A", "CT", std::nullopt}, eny{"20250629", "1D", "ENY", std::nullopt};
+    const std::vector<ClubMessage> messages = {
+        under(currentRules, test::parameters("A", 1, currentStation())),
+        under(currentRules, logged("A", 2, dg6, "W1AW", "1815"), ct),
+        logged("C", 1, 'E', "K1ABC", "1816"),  // classic
+        under(currentRules, logged("B", 1, ph20, "W1AW", "0102"), eny),
+        under(currentRules, logged("B", 2, dg6, "W1AW", "0103"), eny),  // a dupe of A's
+    };
+    ClubLog club = buildClubLog(messages, "A", currentRules);
+    ASSERT_EQ(club.outcome, ClubLog::Outcome::written);
+    EXPECT_EQ(recordsOf(club.text),
+              (std::vector<std::string>{std::string(1, dg6) + " W1AW 1 1815", std::string(1, ph20) + " W1AW 2 0102"}));
+    EXPECT_EQ(club.details, detailRecord(ct) + detailRecord(eny));
+    EXPECT_EQ(club.dupes, (std::vector<LeftOutDupe>{{"W1AW", dg6, "B", "0103", "A", "1815"}}));
+    EXPECT_EQ(leftOutLine(club.dupes[0], currentRules), "W1AW 6 DG: left out B 01:03, worked by A 18:15");
+
+    // The file --summary and --cabrillo read: the header of today's rules and the details.
+    const std::string bytes = logFileBytes(club.text, club.details, currentRules);
+    LogFileRead read = readLogFileBytes(bytes, 1 << 20, 5, currentRules);
+    EXPECT_EQ(read.problem, LogFileRead::Problem::none);
+    EXPECT_EQ(read.details, club.details);
+    std::vector<CabrilloQso> qsos = cabrilloQsos(club.text, club.details, currentRules);
+    ASSERT_EQ(qsos.size(), 2u);
+    EXPECT_EQ(qsos[0], (CabrilloQso{dg6, "W1AW", "1815", ct}));
+    EXPECT_EQ(qsos[1], (CabrilloQso{ph20, "W1AW", "0102", eny}));
+
+    // The classic club of the same stream has C's QSO alone, and no parameters of A.
+    EXPECT_EQ(buildClubLog(messages, "A").outcome, ClubLog::Outcome::noParameters);
+    EXPECT_EQ(buildClubLog(messages, "C").outcome, ClubLog::Outcome::noParameters);
+}
+
+TEST(ClubLog, ItsMessagesAreTakenByRuleSetAndWhatIsLeftOutIsCounted) {
+    ClubMessages taken;
+    const std::string run = "0f3c9a1b22d4e5f6";
+    for (const char* payload : {"LOG 1 E K1ABC 1401", "LOG 2 E k1abc 1401"})
+        taken.take("qx0z.club.A", payload, classicRules);
+    taken.take("qx0z.club.B", "2 LOG B " + run + " 1 current S W1AW 1815 20250628 2A CT", classicRules);
+    taken.take("qx0z.club.B", "2 LOG A " + run + " 2 classic E W1AW 1815", classicRules);
+    taken.take("qx0z.club.D", "2 LOG D " + run + " 1 winter E W1AW 1815", classicRules);
+    taken.take("elsewhere.A", "LOG 3 E K1ABC 1401", classicRules);
+    ASSERT_EQ(taken.messages.size(), 1u);
+    EXPECT_EQ(taken.messages[0].call, "K1ABC");
+    EXPECT_EQ(taken.dropped, (std::map<std::string, int>{{"A", 1}, {"B", 1}}));
+    ASSERT_EQ(taken.otherRules.size(), 2u);
+    EXPECT_EQ(taken.otherRules["B"].rules, "current");
+    EXPECT_EQ(taken.otherRules["D"].rules, "");
 }
 
 TEST(ClubLog, LeftOutLineNamesBothStationsAndTimes) {

@@ -4,6 +4,7 @@
 // the club's state on row 25.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,16 +72,21 @@ TEST(ClubSession, ADeletionElsewhereFreesTheCallWhicheverComesFirst) {
     }
 }
 
-TEST(ClubSession, MessagesThatAreNotTheClubsAreLeftAlone) {
+// Forged or spoiled messages are never shown, but counted by the subject they came on.
+TEST(ClubSession, MessagesThatAreNotTheClubsAreDroppedAndCounted) {
     ClubStation a;
     a.startQuietly();
     a.fromStation("B", "LOG 8 E w1aw 1407");
     a.stream.deliver("qx0z.club.b", "LOG 9 E W1AW 1407");
-    a.hear();
+    // On C's subject, a QSO that names B in its payload.
+    a.fromStation("C", "2 LOG B 0f3c9a1b22d4e5f6 1 classic E W1AW 1407");
+    a.fromStation("C", "2 PAR C 0f3c9a1b22d4e5f6 2 classic \x1b[2J");
     a.h.type("W1AW");
     a.h.press(keys::Enter);
     EXPECT_EQ(a.h.textAt(19, 19, 19), "  N E W   C A L L  ");
-    EXPECT_EQ(a.row25(), "A·OFFLINE 0·0 STN·0 QSO·0 PTS");
+    EXPECT_EQ(a.session.dropped(), (std::map<std::string, int>{{"B", 1}, {"C", 2}, {"b", 1}}));
+    EXPECT_EQ(a.session.index().stationsHeard(), 0);
+    EXPECT_NE(a.row25().find("DROPPED 2 C"), std::string::npos) << a.row25();
 }
 
 TEST(ClubSession, OwnQsosAndDeletionsAreSentWithTheirSerials) {
@@ -90,11 +96,12 @@ TEST(ClubSession, OwnQsosAndDeletionsAreSentWithTheirSerials) {
     a.logCall("W2DEF");
     a.logCall("N3GHI");
     // The first serial went to the station parameters, shared at the start.
-    EXPECT_EQ(a.sentPayloads(), (Payloads{"LOG 101 E K1ABC 1430", "LOG 102 E W2DEF 1430", "LOG 103 E N3GHI 1430"}));
+    EXPECT_EQ(a.sentPayloads(),
+              (Payloads{a.qso(101, "E K1ABC 1430"), a.qso(102, "E W2DEF 1430"), a.qso(103, "E N3GHI 1430")}));
     deleteQso(a, 1);  // W2DEF
-    EXPECT_EQ(a.sentPayloads().back(), "DEL 102");
+    EXPECT_EQ(a.sentPayloads().back(), a.deletion(104, 102));
     std::vector<StreamMessage> sent = a.stream.sent();
-    EXPECT_EQ(sent.back().id, "A.del.102");
+    EXPECT_EQ(sent.back().id, "A." + a.run() + ".104");
     EXPECT_EQ(sent.back().subject, "qx0z.club.A");
 }
 
@@ -128,8 +135,9 @@ TEST(ClubSession, TwoDeletionsTypedAheadShareTwoDeletions) {
     EXPECT_EQ(a.h.sys.log.qsoTotal, 2);
     EXPECT_EQ(recordCall(a.h.sys.log.logText, firstRecord + QSO_RECORD_LENGTH), "N3GHI");
     a.hear();
-    EXPECT_EQ(a.sentPayloads(), (Payloads{"LOG 101 E K1ABC 1430", "LOG 102 E W2DEF 1430", "LOG 103 E N3GHI 1430",
-                                          "LOG 104 E K4JKL 1430", "DEL 104", "DEL 102"}));
+    EXPECT_EQ(a.sentPayloads(),
+              (Payloads{a.qso(101, "E K1ABC 1430"), a.qso(102, "E W2DEF 1430"), a.qso(103, "E N3GHI 1430"),
+                        a.qso(104, "E K4JKL 1430"), a.deletion(105, 104), a.deletion(106, 102)}));
 }
 
 // A QSO, its club entries and its message to share cost one sync of the journal before the
@@ -186,14 +194,16 @@ TEST(ClubSession, ALoadedLogReplacesTheSharedQsosInOneWrite) {
     ASSERT_EQ(a.h.textAt(14, 5, 32), "     ***  FILE  LOADED  ***     ");
     EXPECT_EQ(journal.syncs, before + 1);
     a.hear();
-    EXPECT_EQ(a.sentPayloads(), (Payloads{"LOG 101 E K1ABC 1430", "LOG 102 E W2DEF 1430", "DEL 102", "DEL 101",
-                                          "LOG 103 H N3GHI 0905", "LOG 104 H K4JKL 0905", "LOG 105 H W5MNO 0905"}));
-    // What the new journal holds is what a restart needs: the three serials, and the
+    EXPECT_EQ(a.sentPayloads(), (Payloads{a.qso(101, "E K1ABC 1430"), a.qso(102, "E W2DEF 1430"), a.deletion(103, 102),
+                                          a.deletion(104, 101), a.qso(105, "H N3GHI 0905"), a.qso(106, "H K4JKL 0905"),
+                                          a.qso(107, "H W5MNO 0905")}));
+    // What the new journal holds is what a restart needs: the three QSOs' keys, and the
     // messages not yet stored.
     std::vector<journal::Entry> entries = journal::decode(journal.bytes).entries;
     ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(entries[0].kind, journal::snapshot);
-    EXPECT_EQ(entries[1], (journal::Entry{journal::clubSerials, "103 104 105"}));
+    const std::string run = a.run();
+    EXPECT_EQ(entries[1], (journal::Entry{journal::clubSerials, run + ".105 " + run + ".106 " + run + ".107"}));
 }
 
 TEST(ClubSession, TheStationParametersAreSharedAsTheyChange) {
@@ -283,18 +293,50 @@ TEST(ClubSession, AServerWithoutJetStreamIsNamed) {
     EXPECT_EQ(a.row25(), "A·NOT STORED 1·NO JETSTREAM·1 QSO·5 PTS");
 }
 
+// A station of today's rules shares each QSO with its date and exchange, takes the QSOs of
+// stations of its rules, and leaves those of the classic rules out, saying so.
+TEST(ClubSession, TodaysRulesShareTheExchangeAndRefuseAClubOfOtherRules) {
+    ClubStation a("A", 100, nullptr, nullptr, currentRules);
+    a.startQuietly();
+    a.h.type("W1AW");
+    a.h.press(keys::Enter);
+    a.h.type("2A CT");
+    a.h.press(keys::Enter);
+    a.hear();
+    ASSERT_EQ(a.h.sys.log.qsoTotal, 1);
+    const std::string code(1, a.h.sys.log.currentBandMode);
+    EXPECT_EQ(a.sentPayloads(), Payloads{a.qso(101, code + " W1AW 1430 20250628 2A CT")});
+
+    const std::string run = "0f3c9a1b22d4e5f6";
+    a.fromStation("C", "2 LOG C " + run + " 1 current " + code + " K1ABC 1407 20250628 1A DX");
+    a.fromStation("B", "LOG 5 E K9XYZ 1407");
+    a.fromStation("B", "2 LOG B " + run + " 2 classic E N0CW 1408");
+    EXPECT_EQ(a.session.index().worked("K1ABC").size(), 1u);
+    EXPECT_TRUE(a.session.index().worked("K9XYZ").empty());
+    EXPECT_TRUE(a.session.index().worked("N0CW").empty());
+    EXPECT_EQ(a.session.index().stationsHeard(), 1);
+    ASSERT_EQ(a.session.otherRules().size(), 1u);
+    EXPECT_EQ(a.session.otherRules().at("B").rules, &classicRules);
+    EXPECT_EQ(a.session.otherRules().at("B").messages, 2);
+    EXPECT_NE(a.row25().find("RULES DIFFER: B"), std::string::npos) << a.row25();
+}
+
 // A restart with the journal: what the stream had stored is not shared again, what it
 // had not is sent again under its own id, and new QSOs take new serials.
 TEST(ClubSession, TheJournalKeepsTheSerialsAndWhatWaits) {
     MemoryJournal journal;
     journal.bytes = journal::header();
+    std::string firstPayload;
+    std::uint64_t firstRun = 0;
     {
         ClubStation first("A", 100, &journal);
         first.start(Next::logScreen);
         first.logCall("K1ABC");
         first.storeAll();
         first.logCall("W2DEF");
-        EXPECT_EQ(first.sentPayloads(), Payloads{"LOG 102 E W2DEF 1430"});
+        firstPayload = first.qso(102, "E W2DEF 1430");
+        firstRun = first.session.run();
+        EXPECT_EQ(first.sentPayloads(), Payloads{firstPayload});
     }
     ClubStation second("A", 50, &journal);
     second.start(Next::logScreen);
@@ -302,15 +344,17 @@ TEST(ClubSession, TheJournalKeepsTheSerialsAndWhatWaits) {
     second.hear();
     std::vector<StreamMessage> sent = second.stream.sent();
     ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.front().id, "A.102");
-    EXPECT_EQ(second.sentPayloads(), Payloads{"LOG 102 E W2DEF 1430"});
+    EXPECT_EQ(sent.front().id, "A." + runIdText(firstRun) + ".102");
+    EXPECT_EQ(second.sentPayloads(), Payloads{firstPayload});
     EXPECT_EQ(second.h.sys.log.qsoTotal, 2);
 
-    // The serials go on behind the journal's, whatever the clock says.
+    // A new run: its own id, and serials behind the journal's whatever the clock says;
+    // the QSOs of the earlier run keep their keys.
+    EXPECT_NE(second.session.run(), firstRun);
     second.logCall("N3GHI");
-    EXPECT_EQ(second.sentPayloads().back(), "LOG 104 E N3GHI 1430");
+    EXPECT_EQ(second.sentPayloads().back(), second.qso(104, "E N3GHI 1430"));
     deleteQso(second, 2);  // K1ABC, the oldest
-    EXPECT_EQ(second.sentPayloads().back(), "DEL 101");
+    EXPECT_EQ(second.sentPayloads().back(), second.deletion(105, 101, firstRun));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "harness.h"
 #include "log/club_log.h"
 #include "log/club_message.h"
+#include "log/club_run.h"
 #include "platform/headless/headless_stream.h"
 #include "ui/state_changes.h"
 #include "ui/status_line.h"
@@ -22,11 +23,13 @@ namespace qx0z::test {
 class ClubStation {
 public:
     // Station `name` whose serials start at `firstSerial`, with `journal` (none: without
-    // one) and files on `files` (none: no disk).
+    // one) and files on `files` (none: no disk), under `rules`. Each station is a run of
+    // its own, as each start of the program is.
     explicit ClubStation(std::string name = "A", std::uint64_t firstSerial = 100, MemoryJournal* journal = nullptr,
-                         std::unique_ptr<FileSystem> files = nullptr)
-        : h(files ? std::move(files) : std::make_unique<NoDisk>()), outbox(firstSerial),
-          session(stream, outbox, std::move(name)) {
+                         std::unique_ptr<FileSystem> files = nullptr, const RuleSet& rules = classicRules)
+        : h(rules, files ? std::move(files) : std::make_unique<NoDisk>()),
+          outbox(firstSerial),
+          session(stream, outbox, std::move(name), nextRun(), rules) {
         h.platform.journal = journal;
         h.setTime("14:30:00");
     }
@@ -38,11 +41,13 @@ public:
         std::vector<ClubMessage> own;
         for (const StreamNews& n : onStream) {
             stream.tell(n);
-            if (auto m = decodeClubMessage(n.subject, n.payload); m && m->station == stationName()) own.push_back(*m);
+            if (auto m = readClubMessage(n.subject, n.payload, &session.index().rules()).message;
+                m && m->station == stationName())
+                own.push_back(*m);
         }
-        takenOver = stationFromStream(own, stationName());
+        takenOver = stationFromStream(own, stationName(), session.index().rules());
         outbox.noteGiven(takenOver->lastSerial);
-        session.adopt(takenOver->log.logText, takenOver->serials);
+        session.adopt(takenOver->log.logText, takenOver->keys);
         attached.emplace(h.sys, session);
         h.startWith([this, first](System& s) {
             startUp(s, &*takenOver);
@@ -73,7 +78,7 @@ public:
     std::vector<std::string> sentPayloads(bool withParameters = false) const {
         std::vector<std::string> out;
         for (const StreamMessage& m : stream.sent())
-            if (withParameters || m.payload.rfind("PAR", 0) != 0) out.push_back(m.payload);
+            if (withParameters || m.payload.rfind("2 PAR", 0) != 0) out.push_back(m.payload);
         return out;
     }
     // The stream stores everything sent, and the station hears it.
@@ -96,6 +101,19 @@ public:
         return cp437ToUtf8(text);
     }
     std::string stationName() const { return session.index().ownStation(); }
+    std::string run() const { return runIdText(session.run()); }
+    // The payloads this station sends: a QSO, and the deletion of one of `targetRun`
+    // (this run when none).
+    std::string qso(std::uint64_t serial, const std::string& rest) const {
+        return "2 LOG " + stationName() + " " + run() + " " + std::to_string(serial) + " " +
+               std::string(session.index().rules().name) + " " + rest;
+    }
+    std::string deletion(std::uint64_t serial, std::uint64_t targetSerial,
+                         std::optional<std::uint64_t> targetRun = std::nullopt) const {
+        return "2 DEL " + stationName() + " " + run() + " " + std::to_string(serial) + " " +
+               std::string(session.index().rules().name) + " " + runIdText(targetRun.value_or(session.run())) + " " +
+               std::to_string(targetSerial);
+    }
 
     Harness h;
     HeadlessStream stream;
@@ -105,6 +123,10 @@ public:
     std::optional<ClubSession::Attached> attached;
 
 private:
+    static std::uint64_t nextRun() {
+        static std::uint64_t runs = 0;
+        return 0x5eed000000000000ULL + ++runs;
+    }
     // The about screen, and the recovery box when there is one, up to the main menu or
     // `first`.
     void passAboutScreen() {

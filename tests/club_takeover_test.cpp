@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,10 +76,15 @@ struct SpareLaptop : ClubStation {
         h.setTime("15:00:00");
         start(Next::mainMenu, onStream);
     }
-    // "KIND SERIAL" of each message sent.
+    // "KIND SERIAL" of each message sent ("2 PAR A RUN 505 ..." is "PAR 505").
     std::vector<std::string> sentHeads() const {
         std::vector<std::string> out;
-        for (const std::string& p : sentPayloads(true)) out.push_back(p.substr(0, p.find(' ', 4)));
+        for (const std::string& p : sentPayloads(true)) {
+            std::istringstream words(p);
+            std::string version, kind, station, run, serial;
+            words >> version >> kind >> station >> run >> serial;
+            out.push_back(kind + " " + serial);
+        }
         return out;
     }
 };
@@ -117,7 +124,7 @@ TEST(Takeover, NewQsosGoOnFromTheRebuiltOnesOnTheNewestsBandAndMode) {
     a.h.press(" ");
     a.logCall("W7NEW");
     EXPECT_EQ(a.h.textAt(18, 1, 14), "║   5    W7NEW");
-    EXPECT_EQ(a.sentPayloads().back(), "LOG 508 H W7NEW 1500");
+    EXPECT_EQ(a.sentPayloads().back(), a.qso(508, "H W7NEW 1500"));
 }
 
 // A journal's log at the start, of a run without the club: its QSOs that the stream lacks
@@ -126,16 +133,25 @@ TEST(Takeover, AJournalsQsosTheStreamLacksAreSharedAndTheOthersNotAgain) {
     struct Case {
         const char* name;
         std::vector<std::string> journal;  // CALL:CODE HH:MM
-        std::vector<std::string> sent;
+        std::function<std::vector<std::string>(const ClubStation&)> sent;
     };
     const std::vector<Case> cases = {
         {"the stream's three, then two logged while cut off",
          {"K1ABC:E14:01", "N3GHI:E14:04", "K4JKL:E14:05", "W5NEW:H15:00", "W6NEW:H15:00"},
-         {"LOG 600 H W5NEW 1500", "LOG 601 H W6NEW 1500"}},
-        {"the stream's three alone", {"K1ABC:E14:01", "N3GHI:E14:04", "K4JKL:E14:05"}, {}},
-        // Not the stream's log: the own log stands, the stream's copies go, and it is shared
-        // under new serials.
-        {"another log", {"W5NEW:H15:00"}, {"DEL 503", "DEL 502", "DEL 500", "LOG 600 H W5NEW 1500"}},
+         [](const ClubStation& a) {
+             return std::vector<std::string>{a.qso(600, "H W5NEW 1500"), a.qso(601, "H W6NEW 1500")};
+         }},
+        {"the stream's three alone",
+         {"K1ABC:E14:01", "N3GHI:E14:04", "K4JKL:E14:05"},
+         [](const ClubStation&) { return std::vector<std::string>{}; }},
+        // Not the stream's log: the own log stands, the stream's copies (of the club's first
+        // messages, run 0) go, and it is shared under new serials.
+        {"another log",
+         {"W5NEW:H15:00"},
+         [](const ClubStation& a) {
+             return std::vector<std::string>{a.deletion(600, 503, 0), a.deletion(601, 502, 0), a.deletion(602, 500, 0),
+                                             a.qso(603, "H W5NEW 1500")};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +169,7 @@ TEST(Takeover, AJournalsQsosTheStreamLacksAreSharedAndTheOthersNotAgain) {
         a.start(Next::mainMenu, streamOfA());
         a.h.press("x");  // LOG RECOVERED, from the journal
         a.hear();
-        EXPECT_EQ(a.sentPayloads(), c.sent);
+        EXPECT_EQ(a.sentPayloads(), c.sent(a));
         EXPECT_EQ(a.h.sys.log.qsoTotal, static_cast<int>(c.journal.size()));
     }
 }

@@ -38,18 +38,35 @@ StationParameters someParameters() {
     return p;
 }
 
+constexpr std::uint64_t run = 0x0f3c9a1b22d4e5f6;
+constexpr const char* runText = "0f3c9a1b22d4e5f6";
+
+std::string withRun(const char* before, const char* after) { return std::string(before) + runText + after; }
+
 TEST(ClubMessage, EachKindComesBackAsItWent) {
     struct Case {
         ClubMessage message;
         EncodedClubMessage encoded;  // the payload of the parameters is checked by its decoding only
     };
+    const QsoDetail detail{"20260628", "2A", "CT", std::nullopt};
     const Case cases[] = {
-        {logged("A", 17, 'E', "W1AW", "1407"), {"qx0z.club.A", "A.17", "LOG 17 E W1AW 1407"}},
-        {logged("CW1", 1766432000123, 'P', "KA4DDDDDD", "0005"),
-         {"qx0z.club.CW1", "CW1.1766432000123", "LOG 1766432000123 P KA4DDDDDD 0005"}},
-        {logged("B2", 3, 'A', "VE3/W1AW", "2359"), {"qx0z.club.B2", "B2.3", "LOG 3 A VE3/W1AW 2359"}},
-        {deleted("A", 17), {"qx0z.club.A", "A.del.17", "DEL 17"}},
-        {parameters("ABCDE", 4, someParameters()), {"qx0z.club.ABCDE", "ABCDE.4", ""}},
+        {logged("A", 17, 'E', "W1AW", "1407", run),
+         {"qx0z.club.A", withRun("A.", ".17"), withRun("2 LOG A ", " 17 classic E W1AW 1407")}},
+        {logged("CW1", 1766432000123, 'P', "KA4DDDDDD", "0005", run),
+         {"qx0z.club.CW1", withRun("CW1.", ".1766432000123"),
+          withRun("2 LOG CW1 ", " 1766432000123 classic P KA4DDDDDD 0005")}},
+        {logged("B2", 3, 'A', "VE3/W1AW", "2359", 0),
+         {"qx0z.club.B2", "B2.0000000000000000.3", "2 LOG B2 0000000000000000 3 classic A VE3/W1AW 2359"}},
+        {under(currentRules, logged("A", 4, 'X', "G3ZZZ", "0001", run), {"20260629", "1A", "DX", std::nullopt}),
+         {"qx0z.club.A", withRun("A.", ".4"), withRun("2 LOG A ", " 4 current X G3ZZZ 0001 20260629 1A DX")}},
+        {under(currentRules, logged("A", 5, 'S', "W1AW", "1407", run), detail),
+         {"qx0z.club.A", withRun("A.", ".5"), withRun("2 LOG A ", " 5 current S W1AW 1407 20260628 2A CT")}},
+        // A deletion is a message of its own: its own serial, the QSO's run and serial.
+        {deleted("A", 17, 0x00000000000000ab, run, 18),
+         {"qx0z.club.A", withRun("A.", ".18"), withRun("2 DEL A ", " 18 classic 00000000000000ab 17")}},
+        {parameters("ABCDE", 4, someParameters(), run), {"qx0z.club.ABCDE", withRun("ABCDE.", ".4"), ""}},
+        {under(currentRules, parameters("A", 6, startupParameters(currentRules, 2026), run)),
+         {"qx0z.club.A", withRun("A.", ".6"), ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoded.id);
@@ -65,44 +82,103 @@ TEST(ClubMessage, EachKindComesBackAsItWent) {
     }
 }
 
-TEST(ClubMessage, WhatThisProgramDoesNotWriteIsRefused) {
-    std::string header = encodeClubMessage(parameters("A", 1, StationParameters{})).payload.substr(6);
+// Old streams hold the club's first messages: they read as run 0 of the classic rules.
+TEST(ClubMessage, TheFirstFormStillReads) {
+    std::string header = encodeClubMessage(parameters("A", 1, someParameters())).payload;
+    header = header.substr(header.size() - LOG_HEADER_LENGTH);
+    struct Case {
+        std::string payload;
+        ClubMessage message;
+    };
+    const Case cases[] = {
+        {"LOG 17 E W1AW 1407", logged("A", 17, 'E', "W1AW", "1407")},
+        {"DEL 17", deleted("A", 17)},
+        {"PAR 4 " + header, parameters("A", 4, someParameters())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
+        EXPECT_EQ(decodeClubMessage("qx0z.club.A", c.payload), c.message);
+    }
+    // A club of other rules believes none of them.
+    EXPECT_EQ(readClubMessage("qx0z.club.A", "LOG 17 E W1AW 1407", &currentRules).refusal, ClubRefusal::otherRules);
+}
+
+// What anyone on the network might write on a subject, and why it is not believed.
+TEST(ClubMessage, WhatThisProgramDoesNotWriteIsRefusedWithItsReason) {
+    std::string header = encodeClubMessage(parameters("A", 1, StationParameters{})).payload;
+    header = header.substr(header.size() - LOG_HEADER_LENGTH);
+    std::string par = withRun("2 PAR A ", " 9 classic ");
+    auto withCall = [&](std::string call) {
+        std::string h = header;
+        h.replace(0, call.size(), call);
+        return par + h;
+    };
+    std::string log = withRun("2 LOG A ", " 1 classic ");
+    std::string current = withRun("2 LOG A ", " 1 current ");
+    using R = ClubRefusal;
     struct Case {
         const char* why;
         std::string subject;
         std::string payload;
+        ClubRefusal refusal;
     };
     const Case cases[] = {
-        {"another subject", "other.club.A", "LOG 1 E W1AW 1407"},
-        {"no station", "qx0z.club.", "LOG 1 E W1AW 1407"},
-        {"station too long", "qx0z.club.ABCDEF", "LOG 1 E W1AW 1407"},
-        {"lower-case station", "qx0z.club.a", "LOG 1 E W1AW 1407"},
-        {"station with a dot", "qx0z.club.A.B", "LOG 1 E W1AW 1407"},
-        {"unknown kind", "qx0z.club.A", "ADD 1 E W1AW 1407"},
-        {"no serial", "qx0z.club.A", "LOG"},
-        {"serial not a number", "qx0z.club.A", "LOG x1 E W1AW 1407"},
-        {"serial too long", "qx0z.club.A", "LOG 123456789012345678901 E W1AW 1407"},
-        {"code beyond P", "qx0z.club.A", "LOG 1 Q W1AW 1407"},
-        {"two-letter code", "qx0z.club.A", "LOG 1 EE W1AW 1407"},
-        {"call too long", "qx0z.club.A", "LOG 1 E W1AWW1AWW1 1407"},
-        {"call in lower case", "qx0z.club.A", "LOG 1 E w1aw 1407"},
-        {"call with a mark", "qx0z.club.A", "LOG 1 E W1<AW 1407"},
-        {"hour 24", "qx0z.club.A", "LOG 1 E W1AW 2400"},
-        {"minute 60", "qx0z.club.A", "LOG 1 E W1AW 1260"},
-        {"time too short", "qx0z.club.A", "LOG 1 E W1AW 140"},
-        {"a field too many", "qx0z.club.A", "LOG 1 E W1AW 1407 X"},
-        {"a field too few", "qx0z.club.A", "LOG 1 E W1AW"},
-        {"deletion with more", "qx0z.club.A", "DEL 1 W1AW"},
-        {"a blank after the last word", "qx0z.club.A", "DEL 1 "},
-        {"a blank after the time", "qx0z.club.A", "LOG 1 E W1AW 1407 "},
-        {"a serial with a leading zero", "qx0z.club.A", "DEL 01"},
-        {"header cut short", "qx0z.club.A", "PAR 1 " + header.substr(1)},
-        {"header without its signature", "qx0z.club.A", "PAR 1 " + header.substr(0, 196) + "xxxx"},
+        {"another subject", "other.club.A", "LOG 1 E W1AW 1407", R::notTheClubs},
+        {"no station", "qx0z.club.", "LOG 1 E W1AW 1407", R::malformed},
+        {"station too long", "qx0z.club.ABCDEF", "LOG 1 E W1AW 1407", R::malformed},
+        {"lower-case station", "qx0z.club.a", "LOG 1 E W1AW 1407", R::malformed},
+        {"station with a dot", "qx0z.club.A.B", "LOG 1 E W1AW 1407", R::malformed},
+        {"unknown kind", "qx0z.club.A", "ADD 1 E W1AW 1407", R::malformed},
+        {"no serial", "qx0z.club.A", "LOG", R::malformed},
+        {"serial not a number", "qx0z.club.A", "LOG x1 E W1AW 1407", R::malformed},
+        {"serial too long", "qx0z.club.A", "LOG 123456789012345678901 E W1AW 1407", R::malformed},
+        {"code beyond P", "qx0z.club.A", "LOG 1 Q W1AW 1407", R::malformed},
+        {"two-letter code", "qx0z.club.A", "LOG 1 EE W1AW 1407", R::malformed},
+        {"call too long", "qx0z.club.A", "LOG 1 E W1AWW1AWW1 1407", R::malformed},
+        {"call in lower case", "qx0z.club.A", "LOG 1 E w1aw 1407", R::malformed},
+        {"call with a mark", "qx0z.club.A", "LOG 1 E W1<AW 1407", R::malformed},
+        {"hour 24", "qx0z.club.A", "LOG 1 E W1AW 2400", R::malformed},
+        {"minute 60", "qx0z.club.A", "LOG 1 E W1AW 1260", R::malformed},
+        {"time too short", "qx0z.club.A", "LOG 1 E W1AW 140", R::malformed},
+        {"a field too many", "qx0z.club.A", "LOG 1 E W1AW 1407 X", R::malformed},
+        {"a field too few", "qx0z.club.A", "LOG 1 E W1AW", R::malformed},
+        {"deletion with more", "qx0z.club.A", "DEL 1 W1AW", R::malformed},
+        {"a blank after the last word", "qx0z.club.A", "DEL 1 ", R::malformed},
+        {"a blank after the time", "qx0z.club.A", "LOG 1 E W1AW 1407 ", R::malformed},
+        {"a serial with a leading zero", "qx0z.club.A", "DEL 01", R::malformed},
+        {"header cut short", "qx0z.club.A", "PAR 1 " + header.substr(1), R::malformed},
+        {"header without its signature", "qx0z.club.A", "PAR 1 " + header.substr(0, 196) + "xxxx", R::malformed},
+        {"the payload names another station", "qx0z.club.A", withRun("2 LOG B ", " 1 classic E W1AW 1407"),
+         R::otherStation},
+        {"a deletion naming another station", "qx0z.club.A", withRun("2 DEL B ", " 2 classic ") + runText + " 1",
+         R::otherStation},
+        {"a run of 15 digits", "qx0z.club.A", "2 LOG A 0f3c9a1b22d4e5f 1 classic E W1AW 1407", R::malformed},
+        {"a run in capitals", "qx0z.club.A", "2 LOG A 0F3C9A1B22D4E5F6 1 classic E W1AW 1407", R::malformed},
+        {"a rule set nobody knows", "qx0z.club.A", withRun("2 LOG A ", " 1 winter E W1AW 1407"), R::otherRules},
+        {"a deletion without its run", "qx0z.club.A", withRun("2 DEL A ", " 2 classic 1"), R::malformed},
+        {"an escape in the call", "qx0z.club.A", log + "E W1\x1b[2J 1407", R::controlByte},
+        {"a line end", "qx0z.club.A", log + "E W1AW 1407\n", R::controlByte},
+        {"DEL byte", "qx0z.club.A", log + "E W1AW\x7f 1407", R::controlByte},
+        {"escape bytes in the parameters' call", "qx0z.club.A", withCall("\x1b]0;X\x07"), R::controlByte},
+        {"a power class of no rule set", "qx0z.club.A", par + header.substr(0, 17) + "QRO999" + header.substr(23),
+         R::malformed},
+        {"a QSO as long as a header", "qx0z.club.A", log + "E W1AW 1407" + std::string(200, ' '), R::tooLarge},
+        {"anything longer than a header", "qx0z.club.A", par + header + std::string(200, 'x'), R::tooLarge},
+        {"a code of the current rules under the classic", "qx0z.club.A", log + "X W1AW 1407", R::malformed},
+        {"the current rules without the exchange", "qx0z.club.A", current + "S W1AW 1407", R::malformed},
+        {"an unknown section", "qx0z.club.A", current + "S W1AW 1407 20260628 2A XX", R::malformed},
+        {"a class of no form", "qx0z.club.A", current + "S W1AW 1407 20260628 2Z CT", R::malformed},
+        {"a date of no form", "qx0z.club.A", current + "S W1AW 1407 20261328 2A CT", R::malformed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_FALSE(decodeClubMessage(c.subject, c.payload).has_value());
+        ClubDecoding read = readClubMessage(c.subject, c.payload);
+        EXPECT_FALSE(read.message.has_value());
+        EXPECT_EQ(read.refusal, c.refusal);
     }
+    // The panel names the subject's station in plain characters.
+    EXPECT_EQ(shownSubjectStation("qx0z.club.A"), "A");
+    EXPECT_EQ(shownSubjectStation("qx0z.club.\x1b[2Jverylongname"), "?[2Jverylong");
 }
 
 // What the index holds after a run of messages: the QSOs with each call, the counts.
@@ -143,17 +219,33 @@ TEST(ClubIndex, MessagesInTheirOrderBuildTheClubsQsos) {
          2},
         {"a deletion of nothing known", {deleted("B", 5)}, {}, 0, 1},
         {"own QSOs logged here are left out", {logged("A", 7, 'E', "W1AW", "1407")}, {}, 0, 0},
-        {"own QSOs of an earlier run count",
-         {logged("A", 3, 'E', "W1AW", "1300")},
-         {{"A", 3, 'E', "1300"}},
+        {"own QSOs of an earlier run count", {logged("A", 3, 'E', "W1AW", "1300")}, {{"A", 3, 'E', "1300"}}, 1, 0},
+        {"parameters alone make a station heard", {parameters("D", 1, someParameters())}, {}, 0, 1},
+        {"the same serial of two runs is two QSOs",
+         {logged("B", 1, 'E', "W1AW", "1407", 5), logged("B", 1, 'E', "W1AW", "1408", 6)},
+         {{"B", 1, 'E', "1407", 5}, {"B", 1, 'E', "1408", 6}},
+         2,
+         1},
+        {"a deletion names its run",
+         {logged("B", 1, 'E', "W1AW", "1407", 5), logged("B", 1, 'E', "W1AW", "1408", 6), deleted("B", 1, 5, 6, 2)},
+         {{"B", 1, 'E', "1408", 6}},
+         1,
+         1},
+        {"own QSOs of this run are left out, of another run count",
+         {logged("A", 7, 'E', "W1AW", "1407", 9)},
+         {{"A", 7, 'E', "1407", 9}},
          1,
          0},
-        {"parameters alone make a station heard", {parameters("D", 1, someParameters())}, {}, 0, 1},
+        {"another rule set's QSO is not the club's",
+         {under(currentRules, logged("B", 1, 'E', "W1AW", "1407"), {"20260628", "2A", "CT", std::nullopt})},
+         {},
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClubIndex index("A");
-        index.markOwn(7);
+        index.markOwn({0, 7});
         for (const ClubMessage& m : c.messages) index.apply(m);
         EXPECT_EQ(index.worked("W1AW"), c.w1aw);
         EXPECT_EQ(index.qsoCount(), c.total);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "club_station.h"
@@ -86,6 +87,10 @@ TEST(StatusRow, TheUrgentFactsComeFirstAndWhole) {
     refused.stationsHeard = 0;
     refused.total = 1;
     refused.score = 5;
+    ClubStatus otherRules = club("A");
+    otherRules.otherRules = {{"B", "classic", 3}};
+    ClubStatus forged = club("A");
+    forged.dropped = {{"B", 2}};
     ClubStatus everything = offline("GOTA5", 12);
     everything.inUse = true;
     everything.bandMode = 'G';
@@ -108,6 +113,9 @@ TEST(StatusRow, TheUrgentFactsComeFirstAndWhole) {
          "NO JOURNAL A·1 SRV·1 STN·2 QSO·15 PTS"},
         {"in use while offline", Slots{}.club(taken), "A·IN USE·OFFLINE 0·0 STN·0 QSO·0 PTS"},
         {"a shared band/mode", Slots{}.club(sharing), "SSB1·2 SRV·ALSO AT CW1·120 QSO·400 PTS"},
+        {"a station of other rules: named on the panel", Slots{}.club(otherRules),
+         "A·1 SRV·RULES DIFFER·1 STN·2 QSO·15 PTS"},
+        {"messages not believed", Slots{}.club(forged), "A·1 SRV·DROPPED 2 B·1 STN·2 QSO·15 PTS"},
         {"a radio the log cannot follow goes ahead of the club",
          Slots{}.club(club("A")).radio(tuned(50'125'000, "USB")), "RIG 50.125: not a band A·1 SRV·2 QSO"},
         {"the printout's note", Slots{}.printed("PRINTED TO FILE day1.txt").club(club("A")),
@@ -128,6 +136,19 @@ TEST(StatusRow, TheUrgentFactsComeFirstAndWhole) {
         ASSERT_EQ(row.size(), static_cast<std::size_t>(screenColumns));
         EXPECT_EQ(textOf(row), c.row);
     }
+}
+
+// A station of other rules at length: who, by which rules, how much was left out.
+TEST(StatusRow, RulesDifferNamesTheStationsAndTheirRules) {
+    ClubStatus c = club("A");
+    c.otherRules = {{"B", "classic", 3}, {"W", "", 1}};
+    StatusGroup group = clubStatus(c);
+    auto fact = std::find_if(group.facts.begin(), group.facts.end(),
+                             [](const StatusFact& f) { return f.name == FactName::clubRulesDiffer; });
+    ASSERT_NE(fact, group.facts.end());
+    EXPECT_EQ(fact->forms, (std::vector<std::string>{"RULES DIFFER: B,W", "RULES DIFFER"}));
+    EXPECT_EQ(fact->lines, (std::vector<std::string>{"RULES DIFFER: B,W", "B: CLASSIC RULES, 3 LEFT OUT",
+                                                     "W: UNKNOWN RULES, 1 LEFT OUT"}));
 }
 
 // The club's characters, its separators too, in the colours it was given; the blank

@@ -164,7 +164,8 @@ int runClubBoard(NatsStreamSettings club, const std::string& address, int port, 
                     seen = std::max(seen, news.sequence);
                     pending = news.pending;
                     if (news.storedAt != 0) clock.observe(news.storedAt, steadyNs());
-                    if (auto m = decodeClubMessage(news.subject, news.payload)) board.apply(*m, news.storedAt);
+                    if (auto m = readClubMessage(news.subject, news.payload, &classicRules).message)
+                        board.apply(*m, news.storedAt);
                 }
             }
         }

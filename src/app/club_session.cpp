@@ -6,6 +6,7 @@
 #include <chrono>
 #include <numeric>
 
+#include "log/club_run.h"
 #include "log/club_worked.h"
 #include "log/entry_summary.h"
 #include "platform/free_memory.h"
@@ -44,6 +45,22 @@ std::optional<std::uint64_t> number(std::string_view text) {
     return value;
 }
 
+// A shared record in the journal: "RUN.SERIAL", RUN in 16 hex digits; a journal of the
+// club's first messages holds the serial alone, of run 0.
+std::string keyText(ClubQsoKey key) { return runIdText(key.run) + "." + std::to_string(key.serial); }
+
+std::optional<ClubQsoKey> keyOf(std::string_view text) {
+    std::size_t dot = text.find('.');
+    if (dot == std::string_view::npos) {
+        auto serial = number(text);
+        return serial ? std::optional<ClubQsoKey>(ClubQsoKey{0, *serial}) : std::nullopt;
+    }
+    auto run = parseRunId(text.substr(0, dot));
+    auto serial = number(text.substr(dot + 1));
+    if (!run || !serial) return std::nullopt;
+    return ClubQsoKey{*run, *serial};
+}
+
 std::string waitingPayload(const StreamMessage& m) { return m.subject + "\n" + m.id + "\n" + m.payload; }
 
 std::optional<StreamMessage> waitingMessage(std::string_view payload) {
@@ -55,10 +72,10 @@ std::optional<StreamMessage> waitingMessage(std::string_view payload) {
                          std::string(payload.substr(second + 1))};
 }
 
-// The serials of the shared records, as the journal keeps them.
-std::string serialsText(const std::vector<std::uint64_t>& serials) {
+// The keys of the shared records, as the journal keeps them.
+std::string keysText(const std::vector<ClubQsoKey>& keys) {
     std::string text;
-    for (std::uint64_t serial : serials) text += (text.empty() ? "" : " ") + std::to_string(serial);
+    for (ClubQsoKey key : keys) text += (text.empty() ? "" : " ") + keyText(key);
     return text;
 }
 
@@ -75,12 +92,15 @@ std::string_view streamProblemText(StreamProblem problem) {
     return {};
 }
 
-ClubSession::ClubSession(SharedStream& stream, Outbox& outbox, std::string station)
+ClubSession::ClubSession(SharedStream& stream, Outbox& outbox, std::string station, std::uint64_t run,
+                         const RuleSet& rules)
     : stream_(stream),
       outbox_(outbox),
       station_(station),
       ownSubject_(clubSubject(station)),
-      index_(station),
+      run_(run),
+      rules_(rules),
+      index_(station, rules),
       startedAt_(nowNs()) {}
 
 ClubSession::Attached::Attached(System& sys, ClubSession& session) : sys_(sys), listening_(sys, session) {
@@ -89,21 +109,19 @@ ClubSession::Attached::Attached(System& sys, ClubSession& session) : sys_(sys), 
 
 ClubSession::Attached::~Attached() { sys_.clubIndex = nullptr; }
 
-void ClubSession::adopt(const LogText& text, const std::vector<std::uint64_t>& serials) {
-    if (serials.empty()) return;
-    adopted_ = Adopted{text, serials};
+void ClubSession::adopt(const LogText& text, const std::vector<ClubQsoKey>& keys) {
+    if (keys.empty()) return;
+    adopted_ = Adopted{text, keys};
 }
 
 // A message of the outbox, handed to the stream once its entry is on the disk.
 void ClubSession::queue(const StreamMessage& m) {
     if (auto decoded = decodeClubMessage(m.subject, m.payload); decoded && decoded->station == station_) {
-        if (decoded->kind != ClubMessageKind::deleted) {
-            given_.insert(decoded->serial);
-            outbox_.noteGiven(decoded->serial);
-        }
+        given_.insert(decoded->key());
+        outbox_.noteGiven(decoded->serial);
         if (decoded->kind == ClubMessageKind::logged) {
             waitingQsos_.insert(m.id);
-            index_.markOwn(decoded->serial);
+            index_.markOwn(decoded->key());
         }
     }
     toSend_.push_back(m);
@@ -123,12 +141,21 @@ void ClubSession::shareRecord(System& sys, std::size_t index, std::string& journ
     ClubMessage m;
     m.kind = ClubMessageKind::logged;
     m.station = station_;
+    m.run = run_;
     m.serial = outbox_.nextSerial();
+    m.rules = &rules_;
     m.code = recordCode(text, p);
     m.call = recordCall(text, p);
     m.hhmm = recordHour(text, p) + recordMinute(text, p);
-    serials_.push_back(m.serial);
-    journal::appendEntry(journal, journal::clubShared, std::to_string(m.serial));
+    if (rules_.detailLength > 0) {
+        std::size_t at = index * rules_.detailLength;
+        const std::string& details = sys.log.details;
+        m.detail = readDetail(at < details.size() ? std::string_view(details).substr(at, rules_.detailLength)
+                                                  : std::string_view());
+        m.detail.kilohertz.reset();  // not a word of the message
+    }
+    keys_.push_back(m.key());
+    journal::appendEntry(journal, journal::clubShared, keyText(m.key()));
     send(m, journal);
 }
 
@@ -136,8 +163,12 @@ void ClubSession::shareDeletion(std::size_t index, std::string& journal) {
     ClubMessage m;
     m.kind = ClubMessageKind::deleted;
     m.station = station_;
-    m.serial = serials_[index];
-    serials_.erase(serials_.begin() + static_cast<std::ptrdiff_t>(index));
+    m.run = run_;
+    m.serial = outbox_.nextSerial();
+    m.rules = &rules_;
+    m.targetRun = keys_[index].run;
+    m.targetSerial = keys_[index].serial;
+    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
     journal::appendEntry(journal, journal::clubRemoved, std::to_string(index));
     send(m, journal);
 }
@@ -147,7 +178,9 @@ void ClubSession::shareParameters(System& sys, std::string& journal) {
     ClubMessage m;
     m.kind = ClubMessageKind::parameters;
     m.station = station_;
+    m.run = run_;
     m.serial = outbox_.nextSerial();
+    m.rules = &rules_;
     m.parameters = sys.stationParameters;
     send(m, journal);
     sharedParameters_ = sys.stationParameters;
@@ -163,19 +196,22 @@ void ClubSession::start(System& sys, std::string& journal) {
     for (const StreamMessage& m : outbox_.waiting()) queue(m);
     const std::size_t records = recordCount(sys.log.logText);
     if (restored_) {
-        serials_.resize(std::min(serials_.size(), records));
+        keys_.resize(std::min(keys_.size(), records));
     } else if (adopted_) {
-        if (commonRecords(adopted_->text, sys.log.logText) == adopted_->serials.size()) {
-            serials_ = adopted_->serials;
+        if (commonRecords(adopted_->text, sys.log.logText) == adopted_->keys.size()) {
+            keys_ = adopted_->keys;
         } else {
             // Not the stream's log: the own log stands, and the stream's copies go.
-            serials_ = adopted_->serials;
-            while (!serials_.empty()) shareDeletion(serials_.size() - 1, journal);
+            keys_ = adopted_->keys;
+            while (!keys_.empty()) shareDeletion(keys_.size() - 1, journal);
         }
     }
     adopted_.reset();
-    for (std::uint64_t serial : serials_) index_.markOwn(serial);
-    for (std::size_t i = serials_.size(); i < records; ++i) shareRecord(sys, i, journal);
+    for (ClubQsoKey key : keys_) {
+        index_.markOwn(key);
+        given_.insert(key);
+    }
+    for (std::size_t i = keys_.size(); i < records; ++i) shareRecord(sys, i, journal);
     shareParameters(sys, journal);
 }
 
@@ -189,13 +225,13 @@ void ClubSession::changed(System& sys, const StateChange& change, std::string& j
     switch (change.kind) {
     case Kind::qsoLogged: shareRecord(sys, change.record, journal); break;
     case Kind::qsoRemoved:
-        if (change.record < serials_.size()) shareDeletion(change.record, journal);
+        if (change.record < keys_.size()) shareDeletion(change.record, journal);
         break;
     case Kind::loaded: {
         // Another log in place of the own one: the club loses the old QSOs and gets the
         // new. The new journal's snapshot carries all of it, so no entry of its own.
         std::string carried;
-        while (!serials_.empty()) shareDeletion(serials_.size() - 1, carried);
+        while (!keys_.empty()) shareDeletion(keys_.size() - 1, carried);
         for (std::size_t i = 0; i < recordCount(sys.log.logText); ++i) shareRecord(sys, i, carried);
         shareParameters(sys, carried);
         break;
@@ -210,10 +246,10 @@ void ClubSession::written(System&) {
     toSend_.clear();
 }
 
-// What a new journal must still know: the serials of the shared records and the messages
+// What a new journal must still know: the keys of the shared records and the messages
 // not yet stored.
 void ClubSession::carry(const System&, std::string& bytes) const {
-    journal::appendEntry(bytes, journal::clubSerials, serialsText(serials_));
+    journal::appendEntry(bytes, journal::clubSerials, keysText(keys_));
     for (const StreamMessage& m : outbox_.waiting()) journal::appendEntry(bytes, journal::clubWaiting, waitingPayload(m));
 }
 
@@ -221,23 +257,23 @@ void ClubSession::replay(System&, const journal::Entry& entry) {
     std::string_view payload = entry.payload;
     switch (entry.kind) {
     case journal::clubSerials:
-        serials_.clear();
+        keys_.clear();
         for (std::size_t start = 0; start < payload.size();) {
             std::size_t blank = std::min(payload.find(' ', start), payload.size());
-            if (auto serial = number(payload.substr(start, blank - start))) serials_.push_back(*serial);
+            if (auto key = keyOf(payload.substr(start, blank - start))) keys_.push_back(*key);
             start = blank + 1;
         }
-        for (std::uint64_t serial : serials_) outbox_.noteGiven(serial);
+        for (ClubQsoKey key : keys_) outbox_.noteGiven(key.serial);
         break;
     case journal::clubShared:
-        if (auto serial = number(payload)) {
-            serials_.push_back(*serial);
-            outbox_.noteGiven(*serial);
+        if (auto key = keyOf(payload)) {
+            keys_.push_back(*key);
+            outbox_.noteGiven(key->serial);
         }
         break;
     case journal::clubRemoved:
-        if (auto index = number(payload); index && *index < serials_.size())
-            serials_.erase(serials_.begin() + static_cast<std::ptrdiff_t>(*index));
+        if (auto index = number(payload); index && *index < keys_.size())
+            keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(*index));
         break;
     case journal::clubWaiting:
         if (auto m = waitingMessage(payload)) outbox_.add(*m);
@@ -261,19 +297,18 @@ void ClubSession::stored(const std::string& id, std::string& storedEntries) {
 void ClubSession::resend(const StreamMessage& taken, std::string& storedEntries, std::string& sentEntries) {
     ++idClashes_;
     stored(taken.id, storedEntries);
-    std::optional<ClubMessage> m = decodeClubMessage(taken.subject, taken.payload);
-    // A deletion names its QSO by the serial that it carries: it has no other id to go
-    // under, and stays counted.
-    if (!m || m->kind == ClubMessageKind::deleted) return;
+    std::optional<ClubMessage> m = readClubMessage(taken.subject, taken.payload, &rules_).message;
+    if (!m) return;
     const bool qso = m->kind == ClubMessageKind::logged;
-    auto record = std::find(serials_.begin(), serials_.end(), m->serial);
+    auto record = std::find(keys_.begin(), keys_.end(), m->key());
     // A QSO deleted here meanwhile is better never shared.
-    if (qso && record == serials_.end()) return;
+    if (qso && record == keys_.end()) return;
+    m->run = run_;
     m->serial = outbox_.nextSerial() + 1 + (newRunId() >> idJumpShift);
     outbox_.noteGiven(m->serial);
     if (qso) {
-        *record = m->serial;
-        journal::appendEntry(sentEntries, journal::clubSerials, serialsText(serials_));
+        *record = m->key();
+        journal::appendEntry(sentEntries, journal::clubSerials, keysText(keys_));
     }
     send(*m, sentEntries);
 }
@@ -302,12 +337,26 @@ void ClubSession::take(const StreamNews& news, std::string& storedEntries, std::
         lastSequence_ = std::max(lastSequence_, news.sequence);
         if (news.sequence != 0 && news.subject == ownSubject_) ownPayloads_[news.sequence] = news.payload;
         if (!duplicates_.empty()) weighDuplicates(storedEntries, sentEntries);
-        if (auto m = decodeClubMessage(news.subject, news.payload)) {
+        {
+            ClubDecoding read = readClubMessage(news.subject, news.payload, &rules_);
+            if (read.refusal == ClubRefusal::notTheClubs) break;
+            if (!read.message) {
+                // Never shown, but never in silence either.
+                std::string station = shownSubjectStation(news.subject);
+                if (read.refusal == ClubRefusal::otherRules) {
+                    OtherRules& other = otherRules_[station];
+                    other.rules = read.otherRules;
+                    ++other.messages;
+                } else {
+                    ++dropped_[station];
+                }
+                break;
+            }
+            const ClubMessage& m = *read.message;
             // What the stream stored before this program began, the start-up has weighed.
-            if (m->station == station_ && m->kind != ClubMessageKind::deleted && !given_.contains(m->serial) &&
-                news.storedAt >= startedAt_)
+            if (m.station == station_ && !given_.contains(m.key()) && news.storedAt >= startedAt_)
                 heardElsewhereAt_ = std::max(heardElsewhereAt_, news.storedAt);
-            index_.apply(*m);
+            index_.apply(m);
         }
         break;
     case StreamNews::Kind::acknowledged:
@@ -344,7 +393,7 @@ void ClubSession::woken(System& sys) {
 void ClubSession::showStatus(System& sys) {
     QsoLog club;
     const BandModeCounts& others = index_.bandModeCounts();
-    for (int k = 0; k < bandModeCount; ++k)
+    for (int k = 0; k < sys.rules.bandModeCount(); ++k)
         club.bandModeCounts[k] = std::max(0, sys.log.bandModeCounts[k]) + others[static_cast<std::size_t>(k)];
     ClubStatus status{.station = station_,
                       .connected = link_.connected,
@@ -356,8 +405,11 @@ void ClubSession::showStatus(System& sys) {
                       .openServer = withoutCredentials_ && link_.connected,
                       .stationsHeard = index_.stationsHeard(),
                       .total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL),
-                      .score = claimedScore(club, sys.stationParameters),
+                      .score = claimedScore(club, sys.stationParameters, sys.rules),
                       .idClashes = idClashes_};
+    for (const auto& [subject, count] : dropped_) status.dropped.push_back({subject, count});
+    for (const auto& [station, other] : otherRules_)
+        status.otherRules.push_back({station, other.rules ? std::string(other.rules->name) : "", other.messages});
     showClubStatus(sys, status);
 }
 

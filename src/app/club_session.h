@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,7 +36,10 @@ struct ClubLink {
 class ClubSession final : public StateListener {
 public:
     // Nothing is sent before the start-up has put the state in place (StateChange::started).
-    ClubSession(SharedStream& stream, Outbox& outbox, std::string station);
+    // `run` is this run of the program's id (platform/posix/run_id.h), part of every
+    // message id it gives; the club believes only messages of `rules`.
+    ClubSession(SharedStream& stream, Outbox& outbox, std::string station, std::uint64_t run,
+                const RuleSet& rules = classicRules);
 
     // For as long as it lives, the session hears `sys`'s changes and waits, and the LOG
     // screen's dupe check reads its index.
@@ -50,11 +55,11 @@ public:
         Listening listening_;
     };
 
-    // The own log as the stream holds it, its records under these serials (a laptop taking
+    // The own log as the stream holds it, its records under these keys (a laptop taking
     // the station over rebuilds its log from them): at the start they are not shared
     // again, and what the own log holds after them is. A journal that knows its own
-    // serials wins.
-    void adopt(const LogText& text, const std::vector<std::uint64_t>& serials);
+    // keys wins.
+    void adopt(const LogText& text, const std::vector<ClubQsoKey>& keys);
 
     // Another program had the station's name when the stream last stored a message of it
     // (ns since 1970): a laptop taking over one heard lately says IN USE for the rest of the
@@ -67,6 +72,16 @@ public:
 
     const ClubIndex& index() const { return index_; }
     const ClubLink& link() const { return link_; }
+    std::uint64_t run() const { return run_; }
+    // The messages not believed, by the station their subject names (as shownSubjectStation
+    // gives it), and the stations heard logging by other rules, with theirs (none: rules
+    // this program does not know) and how many of their messages were left out.
+    struct OtherRules {
+        const RuleSet* rules = nullptr;
+        int messages = 0;
+    };
+    const std::map<std::string, int>& dropped() const { return dropped_; }
+    const std::map<std::string, OtherRules>& otherRules() const { return otherRules_; }
 
     void changed(System& sys, const StateChange& change, std::string& journalEntries) override;
     void written(System& sys) override;
@@ -92,10 +107,12 @@ private:
     Outbox& outbox_;
     const std::string station_;
     const std::string ownSubject_;
+    const std::uint64_t run_;
+    const RuleSet& rules_;
     ClubIndex index_;
-    // The serial of each record of the own log, oldest first, once the start has matched
-    // them to the log.
-    std::vector<std::uint64_t> serials_;
+    // The club identity of each record of the own log, oldest first, once the start has
+    // matched them to the log.
+    std::vector<ClubQsoKey> keys_;
     StationParameters sharedParameters_;
     bool parametersShared_ = false;
     // Ids of logged QSOs the stream has not yet acknowledged.
@@ -108,12 +125,14 @@ private:
     bool restored_ = false;
     struct Adopted {
         LogText text;
-        std::vector<std::uint64_t> serials;
+        std::vector<ClubQsoKey> keys;
     };
     std::optional<Adopted> adopted_;
-    // Serials this program gave, and when the stream last stored a message of the own name
-    // that another program gave (ns since 1970; 0: never).
-    std::unordered_set<std::uint64_t> given_;
+    // Messages this program gave (or its journal knows it gave), and when the stream last
+    // stored a message of the own name that another program gave (ns since 1970; 0: never).
+    std::set<ClubQsoKey> given_;
+    std::map<std::string, int> dropped_;
+    std::map<std::string, OtherRules> otherRules_;
     std::int64_t heardElsewhereAt_ = 0;
     // What the stream holds on the own subject, by its place, and the acknowledgements that
     // said "duplicate" (id and the place of the message under it) until the reading brings

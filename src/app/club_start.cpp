@@ -10,6 +10,7 @@
 #include "app/start_refusal.h"
 #include "app/stream_reading.h"
 #include "platform/nats/nats_stream.h"
+#include "platform/posix/run_id.h"
 #include "ui/status_line.h"
 
 namespace qx0z {
@@ -70,14 +71,31 @@ StreamReading readWholeStream(NatsStreamSettings settings, const std::function<v
 
 }  // namespace
 
-int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station,
-                           const std::vector<std::string>& trusted, const std::string& path, bool force) {
-    std::vector<ClubMessage> messages;
-    StreamReading reading = readWholeStream(std::move(settings), [&messages](StreamNews& news) {
-        if (news.kind != StreamNews::Kind::message) return;
-        if (auto m = decodeClubMessage(news.subject, news.payload)) messages.push_back(std::move(*m));
+namespace {
+
+// The whole stream's messages as the club's log of `rules` takes them.
+StreamReading readClubMessages(NatsStreamSettings settings, const RuleSet& rules, ClubMessages& messages) {
+    return readWholeStream(std::move(settings), [&messages, &rules](StreamNews& news) {
+        if (news.kind == StreamNews::Kind::message) messages.take(news.subject, news.payload, rules);
     });
-    return writeClubLog(reading, messages, station, trusted, path, force, stdout, stderr);
+}
+
+}  // namespace
+
+int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station,
+                           const std::vector<std::string>& trusted, const std::string& path, bool force,
+                           const RuleSet& rules) {
+    ClubMessages messages;
+    StreamReading reading = readClubMessages(std::move(settings), rules, messages);
+    return writeClubLog(reading, messages, station, trusted, path, force, rules, stdout, stderr);
+}
+
+int writeClubCabrilloFromStream(NatsStreamSettings settings, const std::string& station,
+                                const std::vector<std::string>& trusted, const std::string& path, bool force,
+                                const RuleSet& rules) {
+    ClubMessages messages;
+    StreamReading reading = readClubMessages(std::move(settings), rules, messages);
+    return writeClubCabrillo(reading, messages, station, trusted, path, force, rules, stdout, stderr);
 }
 
 int reportClubStreamOf(NatsStreamSettings settings, std::FILE* out, std::FILE* err) {
@@ -86,15 +104,16 @@ int reportClubStreamOf(NatsStreamSettings settings, std::FILE* out, std::FILE* e
 
 // Serials go on from the clock, so that a restarted station gives none twice, and from
 // what the stream and the journal know the station gave.
-ClubStart::ClubStart(NatsStreamSettings settings, std::string station)
+ClubStart::ClubStart(NatsStreamSettings settings, std::string station, const RuleSet& rules)
     : station_(std::move(station)),
       withoutCredentials_(withoutCredentials(settings)),
+      rules_(rules),
       stream_(std::make_unique<NatsStream>(std::move(settings),
                                            [this] {
                                                if (Keyboard* keyboard = wakeTarget_.load()) keyboard->wake();
                                            })),
       outbox_(nowMs()),
-      session_(*stream_, outbox_, station_) {
+      session_(*stream_, outbox_, station_, newRunId(), rules) {
     if (withoutCredentials_) session_.connectsWithoutCredentials();
 }
 
@@ -115,7 +134,7 @@ int ClubStart::prepare(bool journalKnowsTheClub, bool takeover, std::FILE* out, 
     std::vector<ClubMessage> own;
     std::int64_t newestOwn = 0;
     for (const StreamNews& news : reading.messages) {
-        auto m = decodeClubMessage(news.subject, news.payload);
+        auto m = readClubMessage(news.subject, news.payload, &rules_).message;
         if (!m || m->station != station_) continue;
         newestOwn = std::max(newestOwn, news.storedAt);
         own.push_back(std::move(*m));
@@ -131,9 +150,9 @@ int ClubStart::prepare(bool journalKnowsTheClub, bool takeover, std::FILE* out, 
     // Only the whole of them tells the station's own log: without it the station starts
     // empty, as a new one, and the stream's QSOs of its name count as the club's.
     if (reading.complete) {
-        takenOver_ = stationFromStream(own, station_);
+        takenOver_ = stationFromStream(own, station_, rules_);
         outbox_.noteGiven(takenOver_->lastSerial);
-        session_.adopt(takenOver_->log.logText, takenOver_->serials);
+        session_.adopt(takenOver_->log.logText, takenOver_->keys);
     }
     return 0;
 }
@@ -149,6 +168,11 @@ void ClubStart::attach(System& sys, Keyboard& keyboard) {
 
 void ClubStart::detach(std::FILE* err) {
     if (session_.link().problem == StreamProblem::noJetStream) tellNoJetStream(err);
+    for (const auto& [station, other] : session_.otherRules())
+        std::fprintf(err, "qx0z: station %s logs by %s rules, this one by the %.*s rules: %d %s left out\n",
+                     station.c_str(), other.rules ? ("the " + std::string(other.rules->name)).c_str() : "unknown",
+                     static_cast<int>(rules_.name.size()), rules_.name.data(), other.messages,
+                     other.messages == 1 ? "message of it was" : "messages of it were");
     attached_.reset();
     wakeTarget_ = nullptr;
 }

@@ -35,7 +35,12 @@ std::optional<NatsStreamSettings> clubStreamSettings(const PlatformOptions& opti
 // --club-log: reads the whole stream and writes the club's log of the `trusted` stations
 // (none: every station) (see app/club_log_file.h). Returns the exit status.
 int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station,
-                           const std::vector<std::string>& trusted, const std::string& path, bool force);
+                           const std::vector<std::string>& trusted, const std::string& path, bool force,
+                           const RuleSet& rules = classicRules);
+// --cabrillo with --club: the club's entry from the whole stream (see app/club_log_file.h).
+int writeClubCabrilloFromStream(NatsStreamSettings settings, const std::string& station,
+                                const std::vector<std::string>& trusted, const std::string& path, bool force,
+                                const RuleSet& rules);
 // --club-stream: has the stream made if it is missing, and says how it stands.
 int reportClubStreamOf(NatsStreamSettings settings, std::FILE* out, std::FILE* err);
 
@@ -44,8 +49,11 @@ bool journalKnowsTheClub(const journal::Decoded& journal);
 
 class ClubStart {
 public:
-    // Connects to the club's servers; nothing waits for them yet.
-    ClubStart(NatsStreamSettings settings, std::string station);
+    // Connects to the club's servers; nothing waits for them yet. Each start is a run of
+    // its own, with an id drawn afresh: a restart on the journal keeps the keys of what the
+    // earlier run shared and sends what waited under its ids, but gives new ones under the
+    // new run, so that ids the journal's lost tail had already given are never given again.
+    ClubStart(NatsStreamSettings settings, std::string station, const RuleSet& rules = classicRules);
     // The session first, then the stream and the client library's threads.
     ~ClubStart();
     ClubStart(const ClubStart&) = delete;
@@ -62,7 +70,8 @@ public:
     // From here on the session follows `sys` and the stream's news wake `keyboard`.
     void attach(System& sys, Keyboard& keyboard);
     // Before the keyboard goes: its news wake nobody any more. A line on `err` when the
-    // server ran without JetStream and nothing said so at the start.
+    // server ran without JetStream and nothing said so at the start, and one for each
+    // station heard logging by other rules.
     void detach(std::FILE* err);
 
     // The own log as the stream holds it, when the start read it.
@@ -73,6 +82,7 @@ private:
 
     const std::string station_;
     const bool withoutCredentials_;
+    const RuleSet& rules_;
     std::atomic<Keyboard*> wakeTarget_{nullptr};
     std::unique_ptr<NatsStream> stream_;
     MemoryOutbox outbox_;

@@ -13,10 +13,6 @@ RulesChoice rulesOfOption(const PlatformOptions& options) {
         for (const RuleSet* r : ruleSets()) names += (names.empty() ? "" : " or ") + std::string(r->name);
         return {nullptr, "--rules takes " + names + ", not '" + options.rules + "'"};
     }
-    // The club's messages name no rule set yet: a station of other rules would share QSOs
-    // that the others read by the classic table.
-    if (rules != &classicRules && !options.clubUrls.empty())
-        return {nullptr, "--club goes with the classic rules only, not yet with --rules=" + std::string(rules->name)};
     return {rules, {}};
 }
 

@@ -1,5 +1,5 @@
-// The rule set the program runs by, from --rules, and what it refuses under it: a club,
-// until the club's messages carry the rule set, and a journal another rule set wrote.
+// The rule set the program runs by, from --rules, and what it refuses under it: a journal
+// another rule set wrote.
 #pragma once
 
 #include <optional>
@@ -12,7 +12,7 @@
 namespace qx0z {
 
 // The rule set --rules names (the classic rules without it), or, with none, why the
-// options cannot be: an unknown name, or a club under other rules than the classic.
+// options cannot be: an unknown name.
 struct RulesChoice {
     const RuleSet* rules = nullptr;
     std::string error;

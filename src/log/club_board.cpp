@@ -86,7 +86,7 @@ void ClubBoard::apply(const ClubMessage& m, std::int64_t storedAtNs) {
         case ClubMessageKind::logged: {
             if (bandModeIndex(m.code) < 0 || m.hhmm.size() != 4) return;
             auto [it, isNew] =
-                byIdentity_.try_emplace(Identity{station, m.serial}, static_cast<std::uint32_t>(qsos_.size()));
+                byIdentity_.try_emplace(Identity{station, m.run, m.serial}, static_cast<std::uint32_t>(qsos_.size()));
             if (!isNew) return;
             Qso q{m.call, station, m.code, {m.hhmm[0], m.hhmm[1], m.hhmm[2], m.hhmm[3]}, true, storedAtNs};
             qsos_.push_back(std::move(q));
@@ -96,7 +96,7 @@ void ClubBoard::apply(const ClubMessage& m, std::int64_t storedAtNs) {
             break;
         }
         case ClubMessageKind::deleted: {
-            auto it = byIdentity_.find(Identity{station, m.serial});
+            auto it = byIdentity_.find(Identity{station, m.targetRun, m.targetSerial});
             if (it == byIdentity_.end()) return;
             Qso& q = qsos_[it->second];
             if (!q.live) return;

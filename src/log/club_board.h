@@ -121,12 +121,14 @@ private:
     };
     struct Identity {
         std::uint32_t station;
+        std::uint64_t run;
         std::uint64_t serial;
         friend bool operator==(const Identity&, const Identity&) = default;
     };
     struct IdentityHash {
         std::size_t operator()(const Identity& i) const {
-            return std::hash<std::uint64_t>()(i.serial) ^ (std::hash<std::uint32_t>()(i.station) * 0x9e3779b9u);
+            return std::hash<std::uint64_t>()(i.serial ^ i.run * 0x9e3779b97f4a7c15ULL) ^
+                   (std::hash<std::uint32_t>()(i.station) * 0x9e3779b9u);
         }
     };
     struct Station {

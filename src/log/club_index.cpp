@@ -41,7 +41,7 @@ std::string hhmmOf(int minutes) {
 
 }  // namespace
 
-ClubIndex::ClubIndex(std::string ownStation) : own_(std::move(ownStation)) {
+ClubIndex::ClubIndex(std::string ownStation, const RuleSet& rules) : own_(std::move(ownStation)), rules_(rules) {
     byKey_.slots.assign(firstSlots, none);
     byCall_.slots.assign(firstSlots, none);
 }
@@ -145,20 +145,22 @@ void ClubIndex::remove(std::uint32_t record) {
     Record& rec = records_[record];
     if (rec.code == 0) return;
     unlinkCall(record);
-    int& count = counts_[static_cast<std::size_t>(std::max(0, bandModeIndex(rec.code)))];
+    int& count = counts_[static_cast<std::size_t>(std::max(0, bandModeIndex(rec.code, rules_)))];
     count = std::max(0, count - 1);
     --qsoCount_;
     rec.code = 0;
 }
 
-void ClubIndex::markOwn(std::uint64_t serial) {
-    if (!ownSerials_.insert(serial).second) return;
+void ClubIndex::markOwn(ClubQsoKey key) {
+    if (!ownKeys_.insert(key).second) return;
     auto id = stationIds_.find(own_);
     if (id == stationIds_.end()) return;
-    if (std::uint32_t r = findKey(id->second, 0, serial); r != none) remove(r);
+    if (std::uint32_t r = findKey(id->second, key.run, key.serial); r != none) remove(r);
 }
 
 bool ClubIndex::apply(const ClubMessage& m) {
+    // Another rule set's codes mean other bands and modes.
+    if (m.rules != &rules_) return false;
     if (m.station != own_) parameters_.try_emplace(m.station);
     switch (m.kind) {
     case ClubMessageKind::parameters:
@@ -166,13 +168,14 @@ bool ClubIndex::apply(const ClubMessage& m) {
         parameters_[m.station] = m.parameters;
         return true;
     case ClubMessageKind::logged: {
-        if (m.station == own_ && ownSerials_.contains(m.serial)) return false;
-        int index = bandModeIndex(m.code);
+        if (m.station == own_ && ownKeys_.contains(m.key())) return false;
+        int index = bandModeIndex(m.code, rules_);
         if (index < 0 || m.call.empty() || m.call.size() > Record{}.call.size()) return false;
         std::uint32_t station = stationId(m.station);
-        if (findKey(station, 0, m.serial) != none) return false;  // told before, or deleted before it came
+        if (findKey(station, m.run, m.serial) != none) return false;  // told before, or deleted before it came
         Record rec;
         rec.serial = m.serial;
+        rec.run = m.run;
         rec.station = station;
         rec.minutes = static_cast<std::uint16_t>(hhmmMinutes(m.hhmm));
         rec.code = m.code;
@@ -188,14 +191,15 @@ bool ClubIndex::apply(const ClubMessage& m) {
     }
     case ClubMessageKind::deleted: {
         std::uint32_t station = stationId(m.station);
-        if (std::uint32_t r = findKey(station, 0, m.serial); r != none) {
+        if (std::uint32_t r = findKey(station, m.targetRun, m.targetSerial); r != none) {
             if (records_[r].code == 0) return false;
             remove(r);
             return true;
         }
         // Deleted before its QSO came: the QSO, when it comes, is no news.
         Record tombstone;
-        tombstone.serial = m.serial;
+        tombstone.serial = m.targetSerial;
+        tombstone.run = m.targetRun;
         tombstone.station = station;
         records_.push_back(tombstone);
         insertKey(static_cast<std::uint32_t>(records_.size() - 1));

@@ -27,21 +27,23 @@ struct ClubQso {
     std::uint64_t serial = 0;
     char code = 'E';
     std::string hhmm;
-    // The run of the station's program that logged it (0: the messages do not tell yet);
-    // a QSO is known club-wide by station, run and serial.
+    // The run of the station's program that logged it (0 for the club's first messages,
+    // which carried none); a QSO is known club-wide by station, run and serial.
     std::uint64_t run = 0;
     friend bool operator==(const ClubQso&, const ClubQso&) = default;
 };
 
 class ClubIndex {
 public:
-    explicit ClubIndex(std::string ownStation);
+    // The club of a station that logs by `rules`: the messages' codes are read by them.
+    explicit ClubIndex(std::string ownStation, const RuleSet& rules = classicRules);
 
     // A QSO of the own log: its echo from the stream is in the own log already, and so is
     // it when the stream told it before it was known as own. The own station's QSOs that
     // the own log does not hold (an earlier run's) count as club QSOs.
-    void markOwn(std::uint64_t serial);
+    void markOwn(ClubQsoKey key);
     const std::string& ownStation() const { return own_; }
+    const RuleSet& rules() const { return rules_; }
 
     // Returns whether the index changed.
     bool apply(const ClubMessage& message);
@@ -87,8 +89,13 @@ private:
     void unlinkCall(std::uint32_t record);
     void remove(std::uint32_t record);
 
+    struct KeyHash {
+        std::size_t operator()(const ClubQsoKey& k) const { return std::hash<std::uint64_t>()(k.run * 31 ^ k.serial); }
+    };
+
     std::string own_;
-    std::unordered_set<std::uint64_t> ownSerials_;
+    const RuleSet& rules_;
+    std::unordered_set<ClubQsoKey, KeyHash> ownKeys_;
     std::vector<Record> records_;
     Table byKey_, byCall_;
     std::vector<std::string> stations_;

@@ -24,21 +24,22 @@ struct LiveQsos {
     const StationParameters* parameters = nullptr;
 };
 
-LiveQsos liveQsos(const std::vector<ClubMessage>& messages, std::string_view station) {
+LiveQsos liveQsos(const std::vector<ClubMessage>& messages, std::string_view station, const RuleSet& rules) {
     struct Entry {
         const ClubMessage* logged;
         bool deleted = false;
     };
     std::vector<Entry> entries;
-    std::map<std::pair<std::string, std::uint64_t>, std::size_t> byIdentity;
+    std::map<std::pair<std::string, ClubQsoKey>, std::size_t> byIdentity;
     LiveQsos live;
     for (const ClubMessage& m : messages) {
+        if (m.rules != &rules) continue;
         switch (m.kind) {
             case ClubMessageKind::logged:
-                if (byIdentity.try_emplace({m.station, m.serial}, entries.size()).second) entries.push_back({&m});
+                if (byIdentity.try_emplace({m.station, m.key()}, entries.size()).second) entries.push_back({&m});
                 break;
             case ClubMessageKind::deleted:
-                if (auto it = byIdentity.find({m.station, m.serial}); it != byIdentity.end())
+                if (auto it = byIdentity.find({m.station, m.target()}); it != byIdentity.end())
                     entries[it->second].deleted = true;
                 break;
             case ClubMessageKind::parameters:
@@ -52,16 +53,17 @@ LiveQsos liveQsos(const std::vector<ClubMessage>& messages, std::string_view sta
 }
 
 // The record the LOG screen would have appended for the QSO, numbered and counted.
-void appendQso(QsoLog& log, const ClubMessage& m) {
+void appendQso(QsoLog& log, const ClubMessage& m, const RuleSet& rules) {
     log.currentBandMode = m.code;
-    appendQsoRecord(log, m.call, withColon(m.hhmm) + ":00", std::numeric_limits<std::uint64_t>::max());
-    countQso(log);
+    appendQsoRecord(log, m.call, withColon(m.hhmm) + ":00", std::numeric_limits<std::uint64_t>::max(),
+                    rules.detailLength > 0 ? detailRecord(m.detail) : std::string());
+    countQso(log, rules);
 }
 
 }  // namespace
 
-ClubLog buildClubLog(const std::vector<ClubMessage>& messages, std::string_view station) {
-    LiveQsos live = liveQsos(messages, station);
+ClubLog buildClubLog(const std::vector<ClubMessage>& messages, std::string_view station, const RuleSet& rules) {
+    LiveQsos live = liveQsos(messages, station, rules);
     ClubLog out;
     if (live.parameters == nullptr) {
         out.outcome = ClubLog::Outcome::noParameters;
@@ -70,7 +72,7 @@ ClubLog buildClubLog(const std::vector<ClubMessage>& messages, std::string_view 
     // The first QSO of each call and band/mode, which the later ones repeat.
     std::map<std::pair<std::string, char>, const ClubMessage*> first;
     QsoLog log;
-    log.logText = makeEmptyLogText();
+    log.logText = makeEmptyLogText(rules);
     for (const ClubMessage* m : live.qsos) {
         auto [it, isNew] = first.try_emplace({m->call, m->code}, m);
         if (!isNew) {
@@ -79,45 +81,66 @@ ClubLog buildClubLog(const std::vector<ClubMessage>& messages, std::string_view 
             continue;
         }
         // Counted on past the limit, so that the operator hears how many there are.
-        if (++out.qsos <= clubLogMaxQsos) appendQso(log, *m);
+        if (++out.qsos <= clubLogMaxQsos) appendQso(log, *m, rules);
     }
     if (out.qsos > clubLogMaxQsos) {
         out.outcome = ClubLog::Outcome::tooManyQsos;
         return out;
     }
-    buildLogHeader(log.logText, *live.parameters, log.bandModeCounts);
+    buildLogHeader(log.logText, *live.parameters, log.bandModeCounts, rules);
     out.text = std::move(log.logText);
+    out.details = std::move(log.details);
+    out.counts = log.bandModeCounts;
+    out.parameters = *live.parameters;
     return out;
 }
 
-std::map<std::string, std::size_t> liveQsosByStation(const std::vector<ClubMessage>& messages) {
+std::map<std::string, std::size_t> liveQsosByStation(const std::vector<ClubMessage>& messages, const RuleSet& rules) {
     std::map<std::string, std::size_t> counts;
-    for (const ClubMessage* m : liveQsos(messages, {}).qsos) ++counts[m->station];
+    for (const ClubMessage* m : liveQsos(messages, {}, rules).qsos) ++counts[m->station];
     return counts;
 }
 
-StationFromStream stationFromStream(const std::vector<ClubMessage>& messages, std::string_view station) {
-    LiveQsos live = liveQsos(messages, station);
+StationFromStream stationFromStream(const std::vector<ClubMessage>& messages, std::string_view station,
+                                    const RuleSet& rules) {
+    LiveQsos live = liveQsos(messages, station, rules);
     StationFromStream out;
     if (live.parameters != nullptr) out.parameters = *live.parameters;
     for (const ClubMessage& m : messages)
         if (m.station == station) out.lastSerial = std::max(out.lastSerial, m.serial);
     QsoLog log;
-    log.logText = makeEmptyLogText();
+    log.logText = makeEmptyLogText(rules);
     for (const ClubMessage* m : live.qsos) {
         if (m->station != station || recordCount(log.logText) >= clubLogMaxQsos) continue;
-        appendQso(log, *m);
-        out.serials.push_back(m->serial);
+        appendQso(log, *m, rules);
+        out.keys.push_back(m->key());
     }
-    buildLogHeader(log.logText, out.parameters, log.bandModeCounts);
+    buildLogHeader(log.logText, out.parameters, log.bandModeCounts, rules);
     BandModeCounts counts = log.bandModeCounts;
-    out.log = logFromLoadedLine(std::move(log.logText), counts);
+    out.log = logFromLoadedLine(std::move(log.logText), counts, rules, std::move(log.details));
     return out;
 }
 
-std::string leftOutLine(const LeftOutDupe& dupe) {
+void ClubMessages::take(std::string_view subject, std::string_view payload, const RuleSet& rules) {
+    ClubDecoding read = readClubMessage(subject, payload, &rules);
+    if (read.message) {
+        messages.push_back(std::move(*read.message));
+        return;
+    }
+    if (read.refusal == ClubRefusal::notTheClubs) return;
+    std::string station = shownSubjectStation(subject);
+    if (read.refusal != ClubRefusal::otherRules) {
+        ++dropped[station];
+        return;
+    }
+    OtherRules& other = otherRules[station];
+    other.rules = read.otherRules != nullptr ? std::string(read.otherRules->name) : std::string();
+    ++other.messages;
+}
+
+std::string leftOutLine(const LeftOutDupe& dupe, const RuleSet& rules) {
     BandModeLabels labels;
-    labels.lookup(dupe.code);
+    labels.lookup(dupe.code, rules);
     auto trimmed = [](std::string s) {
         while (!s.empty() && s.back() == ' ') s.pop_back();
         return s;

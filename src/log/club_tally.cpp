@@ -41,12 +41,12 @@ long long ClubTally::claimedScore(const StationParameters& parameters) const {
 ClubTally tallyClubMessages(const std::vector<ClubMessage>& messages) {
     ClubTally tally;
     // A QSO counts once however often the stream holds it, and a deletion takes it away.
-    std::map<std::pair<std::string, std::uint64_t>, const ClubMessage*> logged;
+    std::map<std::pair<std::string, ClubQsoKey>, const ClubMessage*> logged;
     for (const ClubMessage& m : messages) {
         if (m.kind == ClubMessageKind::logged) {
-            if (logged.try_emplace({m.station, m.serial}, &m).second) tally.add(m.call, m.code);
+            if (logged.try_emplace({m.station, m.key()}, &m).second) tally.add(m.call, m.code);
         } else if (m.kind == ClubMessageKind::deleted) {
-            auto it = logged.find({m.station, m.serial});
+            auto it = logged.find({m.station, m.target()});
             if (it == logged.end() || it->second == nullptr) continue;
             tally.remove(it->second->call, it->second->code);
             it->second = nullptr;  // deleted for good: the same QSO logged again stays a repeat

@@ -41,11 +41,11 @@ enum Kind : std::uint8_t {
     // journal begun under another rule set than the classic one; a journal without it is
     // one of the classic rules.
     ruleSet = 9,
-    clubShared = 20,   // a record shared with the club: its serial (decimal)
+    clubShared = 20,   // a record shared with the club: RUN.SERIAL (a serial alone: of run 0)
     clubRemoved = 21,  // the shared record at this index (decimal) went
     clubWaiting = 22,  // a message to share: subject, id and payload, a line end between them
     clubStored = 23,   // the stream stored the message with this id
-    clubSerials = 24,  // every shared record's serial, oldest first, blank-separated
+    clubSerials = 24,  // every shared record's RUN.SERIAL, oldest first, blank-separated
 };
 
 struct Entry {

@@ -232,10 +232,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if ((!o.clubLog.empty() || o.clubStream) &&
         (!o.summaryFile.empty() || !o.checkFile.empty() || !o.logFile.empty() || o.takeover))
         parsed.error = "--club-log and --club-stream go without --summary, --check, --takeover and a LOGFILE";
-    if (!o.cabrilloFile.empty() && o.logFile.empty()) parsed.error = "--cabrillo needs the LOGFILE it is written from";
-    if (!o.cabrilloFile.empty() &&
-        (!o.clubUrls.empty() || !o.summaryFile.empty() || !o.checkFile.empty() || !o.clubServer.empty()))
-        parsed.error = "--cabrillo goes with a LOGFILE alone, not with --club, --club-server, --summary or --check";
+    if (!o.cabrilloFile.empty() && o.logFile.empty() && o.clubUrls.empty())
+        parsed.error = "--cabrillo needs the LOGFILE it is written from, or --club for the club's stream";
+    if (!o.cabrilloFile.empty() && !o.clubUrls.empty() &&
+        (!o.logFile.empty() || !o.clubLog.empty() || o.clubStream || o.takeover || o.board))
+        parsed.error =
+            "--cabrillo with --club goes without a LOGFILE, --club-log, --club-stream, --takeover and --board";
+    if (!o.cabrilloFile.empty() && (!o.summaryFile.empty() || !o.checkFile.empty() || !o.clubServer.empty()))
+        parsed.error = "--cabrillo goes without --club-server, --summary and --check";
     if (!o.summaryFile.empty() && !o.checkFile.empty()) {
         parsed.error = "--summary and --check go one at a time";
     } else if (formatGiven && o.summaryFile.empty()) {
@@ -325,6 +329,7 @@ std::string helpText() {
            "            [--server-names=HOST,...] [--tls] [--force]\n"
            "  or:  qx0z --club=URL [--club-credentials=FILE] --board=[ADDRESS:]PORT\n"
            "  or:  qx0z --cabrillo=FILE [--force] LOGFILE\n"
+           "  or:  qx0z --club=URL --station=NAME --cabrillo=FILE [--force]\n"
            "A Field Day contest logger for a 40 x 25 terminal.\n"
            "\n"
            "  LOGFILE                load this log after the opening screen, as LOAD FILE\n"
@@ -366,7 +371,8 @@ std::string helpText() {
            "  --check=FILE           report what is wrong in the log file FILE and exit:\n"
            "                         0 nothing found, 1 something found, 2 unreadable\n"
            "  --cabrillo=FILE        write the entry of LOGFILE, a log of the current\n"
-           "                         rules, as a Cabrillo file and exit\n"
+           "                         rules, as a Cabrillo file and exit; with --club,\n"
+           "                         the club's, every station's QSOs without the dupes\n"
            "  --rig=MODEL[:DEVICE]   follow the band and mode of a radio through Hamlib:\n"
            "                         its model number and serial port, or 2:HOST:PORT\n"
            "                         for a radio shared by rigctld\n"

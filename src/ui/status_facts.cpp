@@ -1,6 +1,7 @@
 // The words of row 25 and the panel, from what the parts of the program know.
 #include "ui/status_facts.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <utility>
 
@@ -164,6 +165,18 @@ StatusGroup clubStatus(const ClubStatus& club) {
     if (club.idClashes > 0)
         add(FactName::clubIdClash, {"ID CLASH: " + std::to_string(club.idClashes)},
             {"ID CLASH: " + plural(club.idClashes, "MESSAGE", "MESSAGES")});
+    if (!club.otherRules.empty()) {
+        std::vector<std::string> names, lines;
+        for (const OtherRulesStation& o : club.otherRules) {
+            names.push_back(o.station);
+            std::string rules = o.rules.empty() ? "UNKNOWN" : o.rules;
+            for (char& c : rules) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            lines.push_back(o.station + ": " + rules + " RULES, " + std::to_string(o.messages) + " LEFT OUT");
+        }
+        std::string differ = "RULES DIFFER: " + joined(names, ",");
+        lines.insert(lines.begin(), differ);
+        add(FactName::clubRulesDiffer, {differ, "RULES DIFFER"}, std::move(lines));
+    }
     for (const DroppedMessages& d : club.dropped)
         add(FactName::clubDropped,
             {"DROPPED " + std::to_string(d.count) + " " + d.subject, "DROPPED " + std::to_string(d.count)},

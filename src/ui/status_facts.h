@@ -39,6 +39,14 @@ struct DroppedMessages {
     friend bool operator==(const DroppedMessages&, const DroppedMessages&) = default;
 };
 
+// A station heard logging by other rules than this one's: its messages are left out.
+struct OtherRulesStation {
+    std::string station;
+    std::string rules;  // their --rules word; empty for rules this program does not know
+    int messages = 0;
+    friend bool operator==(const OtherRulesStation&, const OtherRulesStation&) = default;
+};
+
 // The club as this station sees it. Texts are CP437.
 struct ClubStatus {
     std::string station;  // this station's name
@@ -68,6 +76,7 @@ struct ClubStatus {
     std::vector<ParameterDifference> parameterDifferences{};
     int idClashes = 0;
     std::vector<DroppedMessages> dropped{};
+    std::vector<OtherRulesStation> otherRules{};
 };
 
 // A clock further than this from the servers' puts wrong times on the QSOs in the entry.

@@ -29,6 +29,7 @@ constexpr FactRule factRules[] = {
     {FactName::sharedBandMode, Urgency::sharedBandMode},
     {FactName::radioNotFollowed, Urgency::warning},
     {FactName::clubProblem, Urgency::warning},
+    {FactName::clubRulesDiffer, Urgency::warning},
     {FactName::clubClock, Urgency::warning},
     {FactName::clubParameters, Urgency::warning},
     {FactName::clubIdClash, Urgency::warning},

@@ -41,6 +41,7 @@ enum class FactName {
     clubIdClash,
     clubDropped,
     clubOpenServer,
+    clubRulesDiffer,
     clubStationsHeard,
     clubTotal,
     clubScore,

@@ -34,7 +34,9 @@ out=$(nats_js "$url" - "${forged[@]}")
 for call in K5FRG K6FRG K7FRG; do club_log A "$call"; done
 club_wait_status A "ID CLASH: "
 club_expect_once B A K5FRG K6FRG K7FRG
-club_wait_status A "3 QSO"
+# All stored: nothing waits between the servers and the clash (row 25 has no room for the
+# club's count beside the junk that was dropped and counted).
+club_wait_status A "A·1 SRV·ID CLASH"
 [[ $(club_status A) != *SENDING* ]] || { e2e_dump A; e2e_fail "A: QSOs still waiting"; }
 club_drop B
 club_wait_club_log "$url" B "$E2E_DIR/CLUB.FDD" "3 QSOs written to $E2E_DIR/CLUB.FDD, 0 dupes left out"

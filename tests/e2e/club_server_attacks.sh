@@ -44,12 +44,16 @@ club_expect_once B A W1AW
 info=$(nats_js "$url" "$club/organiser.creds" info)
 [[ $info == "info ok deny_delete=true deny_purge=true duplicate_window=120s messages="* ]] ||
   e2e_fail "the club's stream: $info"
-serial=$(nats_js "$url" "$club/organiser.creds" messages:qx0z.club.A | grep -o 'LOG [0-9]* . W1AW' | cut -d' ' -f2)
-[ -n "$serial" ] || e2e_fail "W1AW is not on A's subject"
+# "2 LOG A RUN SERIAL classic E W1AW HHMM": W1AW's run and serial.
+key=$(nats_js "$url" "$club/organiser.creds" messages:qx0z.club.A |
+  grep -o 'LOG A [0-9a-f]\{16\} [0-9]* classic . W1AW' | cut -d' ' -f3,4)
+[ -n "$key" ] || e2e_fail "W1AW is not on A's subject"
+run=${key% *} serial=${key#* }
 
 # B forges A's deletion of W1AW and a QSO of A's; neither the organiser's credentials nor
 # anybody's may purge or delete.
-expect_outcomes "$url" "$club/B.creds" refused "publish:qx0z.club.A:DEL $serial:A.del.$serial" \
+expect_outcomes "$url" "$club/B.creds" refused \
+  "publish:qx0z.club.A:2 DEL A $run 999 classic $run $serial:A.$run.999" \
   "publish:qx0z.club.A:LOG 99 E K9XYZ 1200:A.99" purge delete-stream delete-message:1 delete-message:2
 for user in A organiser; do
   expect_outcomes "$url" "$club/$user.creds" refused purge delete-stream delete-message:1 delete-message:2

@@ -5,7 +5,7 @@
 # section; a save, a load from the command line, W1AW again on 20 m PH (1D ENY), a
 # kill -9 and the recovery; PRINT LOG; --summary and --cabrillo equal to hand-made files;
 # G3ZZZ with 1A DX logged; the classic program refusing that log with a line naming
-# --rules=current; and a club station under today's rules refused.
+# --rules=current.
 set -euo pipefail
 binary=${1:?usage: current_day.sh QX0Z_BINARY}
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
@@ -180,8 +180,4 @@ e2e_wait_for classic "--rules=current"
 e2e_expect_at classic 14 5 "║  A log of the current rules  ║"
 e2e_wait_for classic "FILE  NOT LOADED"
 
-# Club stations share the classic rules only, until the club's messages carry them.
-status=0
-"$binary" --rules=current --club=nats://127.0.0.1:1 --station=A 2>club.err || status=$?
-[ "$status" = 2 ] && grep -qF -- "--club goes with the classic rules only" club.err || e2e_fail "club: $(cat club.err)"
 echo "PASS"
