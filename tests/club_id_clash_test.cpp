@@ -89,6 +89,30 @@ TEST(ClubIdClash, OnlyAnotherMessageUnderTheIdSendsItAgain) {
     }
 }
 
+// A deletion is a message of its own: a taken id sends it again under a new one, still
+// naming the QSO it deletes, so that no other station keeps a QSO deleted here.
+TEST(ClubIdClash, ATakenDeletionGoesAgainForTheSameQso) {
+    ClubStation a;
+    a.startQuietly();
+    a.stream.link(1);
+    a.logCall("K1ABC");
+    ASSERT_EQ(sentQsos(a).size(), 1u);
+    const ClubQsoKey qso = decoded(sentQsos(a).front()).key();
+    a.storeAll();
+    deleteQso(a, 0);
+    ASSERT_FALSE(a.stream.sent().empty());
+    const StreamMessage deletion = a.stream.sent().back();
+    ASSERT_EQ(decoded(deletion).kind, ClubMessageKind::deleted);
+    a.stream.duplicate(deletion.id, a.stream.deliver("qx0z.club.A", "junk"));
+    a.hear();
+    const StreamMessage again = a.stream.sent().back();
+    ASSERT_NE(again.id, deletion.id);
+    ClubMessage is = decoded(again);
+    EXPECT_EQ(is.kind, ClubMessageKind::deleted);
+    EXPECT_EQ((ClubQsoKey{is.targetRun, is.targetSerial}), qso);
+    EXPECT_NE(a.row25().find("ID CLASH: 1"), std::string::npos) << a.row25();
+}
+
 // The serial of the QSO changes with its id; the journal says so in the write that sends
 // it, so that a restart neither sends the taken id again nor loses the new one, and a
 // deletion names the QSO by its new serial.
