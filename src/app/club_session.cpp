@@ -135,15 +135,21 @@ void ClubSession::send(const ClubMessage& message, std::string& journal) {
     queue(m);
 }
 
-void ClubSession::shareRecord(System& sys, std::size_t index, std::string& journal) {
-    const LogText& text = sys.log.logText;
-    std::size_t p = firstRecord + index * QSO_RECORD_LENGTH;
+// A message of this run under its next serial.
+ClubMessage ClubSession::ownMessage(ClubMessageKind kind) {
     ClubMessage m;
-    m.kind = ClubMessageKind::logged;
+    m.kind = kind;
     m.station = station_;
     m.run = run_;
     m.serial = outbox_.nextSerial();
     m.rules = &rules_;
+    return m;
+}
+
+void ClubSession::shareRecord(System& sys, std::size_t index, std::string& journal) {
+    const LogText& text = sys.log.logText;
+    std::size_t p = firstRecord + index * QSO_RECORD_LENGTH;
+    ClubMessage m = ownMessage(ClubMessageKind::logged);
     m.code = recordCode(text, p);
     m.call = recordCall(text, p);
     m.hhmm = recordHour(text, p) + recordMinute(text, p);
@@ -160,12 +166,7 @@ void ClubSession::shareRecord(System& sys, std::size_t index, std::string& journ
 }
 
 void ClubSession::shareDeletion(std::size_t index, std::string& journal) {
-    ClubMessage m;
-    m.kind = ClubMessageKind::deleted;
-    m.station = station_;
-    m.run = run_;
-    m.serial = outbox_.nextSerial();
-    m.rules = &rules_;
+    ClubMessage m = ownMessage(ClubMessageKind::deleted);
     m.targetRun = keys_[index].run;
     m.targetSerial = keys_[index].serial;
     keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -175,12 +176,7 @@ void ClubSession::shareDeletion(std::size_t index, std::string& journal) {
 
 void ClubSession::shareParameters(System& sys, std::string& journal) {
     if (parametersShared_ && sys.stationParameters == sharedParameters_) return;
-    ClubMessage m;
-    m.kind = ClubMessageKind::parameters;
-    m.station = station_;
-    m.run = run_;
-    m.serial = outbox_.nextSerial();
-    m.rules = &rules_;
+    ClubMessage m = ownMessage(ClubMessageKind::parameters);
     m.parameters = sys.stationParameters;
     send(m, journal);
     sharedParameters_ = sys.stationParameters;

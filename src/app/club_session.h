@@ -91,6 +91,7 @@ public:
 
 private:
     void start(System& sys, std::string& journal);
+    ClubMessage ownMessage(ClubMessageKind kind);
     void shareRecord(System& sys, std::size_t index, std::string& journal);
     void shareDeletion(std::size_t index, std::string& journal);
     void shareParameters(System& sys, std::string& journal);
