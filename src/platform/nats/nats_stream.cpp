@@ -575,13 +575,20 @@ NatsStream::Phase NatsStream::read() {
                 republishAt = Clock::now() + backOff(restCap);
             }
         }
-        if (fresh || subscription_ == nullptr) {
-            // Back on a server: said at once, then the reading starts again behind the last
-            // message handed on (which may take the API's time to answer).
+        if (subscription_ == nullptr) {
+            // Said at once, then the reading starts behind the last message handed on
+            // (which may take the API's time to answer).
             postLink(problem_);
-            dropSubscription();
             if (!subscribe()) return Phase::settingUp;
             nextCheck = Clock::now();
+        } else if (fresh) {
+            // Back on a server: the library takes its ordered reading up again behind the
+            // last message by itself, on a thread of its own, and dropping the reading now
+            // would race that thread inside the library (seen as a use after free). The
+            // checks watch closely instead, and start the reading afresh if it stays behind.
+            postLink(problem_);
+            stalledChecks_ = std::max(stalledChecks_, 1);
+            nextCheck = Clock::now() + checkInTrouble;
         }
         if (Clock::now() >= republishAt) publishWaiting();
         postLink(problem_);
