@@ -315,8 +315,9 @@ void ClubSession::weighDuplicates(std::string& storedEntries, std::string& sentE
     std::vector<std::pair<std::string, std::uint64_t>> read(unread, duplicates_.end());
     duplicates_.erase(unread, duplicates_.end());
     const std::vector<StreamMessage> waiting = outbox_.waiting();
-    for (const auto& [id, sequence] : read) {
-        auto m = std::find_if(waiting.begin(), waiting.end(), [&](const StreamMessage& w) { return w.id == id; });
+    for (const auto& [taken, sequence] : read) {
+        const std::string& id = taken;  // a name the lambda can take: clang 14 takes no binding
+        auto m = std::find_if(waiting.begin(), waiting.end(), [&id](const StreamMessage& w) { return w.id == id; });
         if (m == waiting.end()) continue;
         auto held = ownPayloads_.find(sequence);
         if (held != ownPayloads_.end() && held->second == m->payload)
