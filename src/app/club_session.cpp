@@ -6,6 +6,7 @@
 #include <chrono>
 #include <numeric>
 
+#include "app/club_presence.h"
 #include "log/club_worked.h"
 #include "log/entry_summary.h"
 #include "platform/free_memory.h"
@@ -41,6 +42,8 @@ std::optional<std::uint64_t> number(std::string_view text) {
 
 std::string waitingPayload(const StreamMessage& m) { return m.subject + "\n" + m.id + "\n" + m.payload; }
 
+}  // namespace
+
 std::optional<StreamMessage> waitingMessage(std::string_view payload) {
     std::size_t first = payload.find('\n');
     if (first == std::string_view::npos) return std::nullopt;
@@ -49,6 +52,8 @@ std::optional<StreamMessage> waitingMessage(std::string_view payload) {
     return StreamMessage{std::string(payload.substr(0, first)), std::string(payload.substr(first + 1, second - first - 1)),
                          std::string(payload.substr(second + 1))};
 }
+
+namespace {
 
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -64,7 +69,20 @@ std::string_view streamProblemText(StreamProblem problem) {
 }
 
 ClubSession::ClubSession(SharedStream& stream, Outbox& outbox, std::string station)
-    : stream_(stream), outbox_(outbox), station_(station), index_(station), startedAt_(nowNs()) {}
+    : stream_(stream), outbox_(outbox), station_(station), index_(station), score_(station) {}
+
+void ClubSession::markOwn(std::uint64_t serial) {
+    index_.markOwn(serial);
+    score_.markOwn(serial);
+}
+
+// The servers' clock as the presence tells it; this laptop's own only where there is no
+// presence to tell it.
+std::int64_t ClubSession::serverNow() const {
+    if (presence_ != nullptr)
+        if (std::optional<std::int64_t> now = presence_->serverNow()) return *now;
+    return nowNs();
+}
 
 ClubSession::Attached::Attached(System& sys, ClubSession& session) : sys_(sys), listening_(sys, session) {
     sys.clubIndex = &session.index_;
@@ -86,7 +104,7 @@ void ClubSession::queue(const StreamMessage& m) {
         }
         if (decoded->kind == ClubMessageKind::logged) {
             waitingQsos_.insert(m.id);
-            index_.markOwn(decoded->serial);
+            markOwn(decoded->serial);
         }
     }
     toSend_.push_back(m);
@@ -142,6 +160,7 @@ void ClubSession::shareParameters(System& sys, std::string& journal) {
 // (logged by a run without the club, or an own log the stream does not hold) not yet.
 void ClubSession::start(System& sys, std::string& journal) {
     started_ = true;
+    startedAt_ = serverNow();
     // What waited in the last run's journal goes first, under the ids it had.
     for (const StreamMessage& m : outbox_.waiting()) queue(m);
     const std::size_t records = recordCount(sys.log.logText);
@@ -157,7 +176,7 @@ void ClubSession::start(System& sys, std::string& journal) {
         }
     }
     adopted_.reset();
-    for (std::uint64_t serial : serials_) index_.markOwn(serial);
+    for (std::uint64_t serial : serials_) markOwn(serial);
     for (std::size_t i = serials_.size(); i < records; ++i) shareRecord(sys, i, journal);
     shareParameters(sys, journal);
 }
@@ -169,6 +188,7 @@ void ClubSession::changed(System& sys, const StateChange& change, std::string& j
         return;
     }
     if (!started_) return;  // the start takes the log as it then stands
+    if (handedOver_) return;  // the name is another laptop's: its log is its own now
     switch (change.kind) {
     case Kind::qsoLogged: shareRecord(sys, change.record, journal); break;
     case Kind::qsoRemoved:
@@ -241,9 +261,14 @@ void ClubSession::take(const StreamNews& news, std::string& storedEntries) {
         if (auto m = decodeClubMessage(news.subject, news.payload)) {
             // What the stream stored before this program began, the start-up has weighed.
             if (m->station == station_ && m->kind != ClubMessageKind::deleted && !given_.contains(m->serial) &&
-                news.storedAt >= startedAt_)
+                startedAt_ != 0 && news.storedAt >= startedAt_)
                 heardElsewhereAt_ = std::max(heardElsewhereAt_, news.storedAt);
+            if (presence_ != nullptr) {
+                presence_->observeServerTime(news.storedAt);
+                if (m->kind == ClubMessageKind::logged) presence_->loggedAt(m->station, news.storedAt);
+            }
             index_.apply(*m);
+            score_.apply(*m);
         }
         break;
     case StreamNews::Kind::acknowledged:
@@ -259,6 +284,15 @@ void ClubSession::take(const StreamNews& news, std::string& storedEntries) {
 }
 
 void ClubSession::woken(System& sys) {
+    if (presence_ != nullptr) {
+        presence_->woken(sys);
+        if (presence_->takenOver() && !handedOver_) {
+            // What waits goes on to the stream under the ids it has, once each; what is
+            // logged from now on stays here.
+            handedOver_ = static_cast<int>(waitingQsos_.size());
+            presence_->stop();
+        }
+    }
     std::string storedEntries;
     std::vector<StreamNews> news = stream_.takeNews();
     for (const StreamNews& n : news) take(n, storedEntries);
@@ -272,19 +306,19 @@ void ClubSession::woken(System& sys) {
 
 void ClubSession::showStatus(System& sys) {
     QsoLog club;
-    const BandModeCounts& others = index_.bandModeCounts();
-    for (int k = 0; k < bandModeCount; ++k)
-        club.bandModeCounts[k] = std::max(0, sys.log.bandModeCounts[k]) + others[static_cast<std::size_t>(k)];
+    club.bandModeCounts = score_.counts(sys.log.logText);
     ClubStatus status{.station = station_,
                       .connected = link_.connected,
                       .servers = link_.servers,
                       .problem = std::string(streamProblemText(link_.problem)),
                       .waiting = static_cast<int>(waitingQsos_.size()),
                       .notStored = !link_.storing,
-                      .inUse = heardElsewhereAt_ != 0 && nowNs() - heardElsewhereAt_ < nameInUseNs,
+                      .inUse = heardElsewhereAt_ != 0 && serverNow() - heardElsewhereAt_ < nameInUseNs,
+                      .takenOver = handedOver_,
                       .stationsHeard = index_.stationsHeard(),
                       .total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL),
                       .score = claimedScore(club, sys.stationParameters)};
+    if (presence_ != nullptr) presence_->fill(sys, status);
     showClubStatus(sys, status);
 }
 

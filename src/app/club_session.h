@@ -15,10 +15,13 @@
 #include "app/club_outbox.h"
 #include "log/club_index.h"
 #include "log/club_message.h"
+#include "log/club_score.h"
 #include "platform/shared_stream.h"
 #include "ui/system.h"
 
 namespace qx0z {
+
+class ClubPresence;
 
 // The way to the stream as the stream last told it.
 struct ClubLink {
@@ -59,6 +62,10 @@ public:
     // minute. Messages stored since this session began tell it by themselves.
     void heardElsewhere(std::int64_t storedAt) { heardElsewhereAt_ = std::max(heardElsewhereAt_, storedAt); }
 
+    // The presence of the club's stations, for the panel, the servers' clock and the news
+    // of a takeover; without it the session shares on as before.
+    void usePresence(ClubPresence* presence) { presence_ = presence; }
+
     const ClubIndex& index() const { return index_; }
     const ClubLink& link() const { return link_; }
 
@@ -77,11 +84,18 @@ private:
     void queue(const StreamMessage& m);
     void take(const StreamNews& news, std::string& storedEntries);
     void showStatus(System& sys);
+    void markOwn(std::uint64_t serial);
+    std::int64_t serverNow() const;
 
     SharedStream& stream_;
     Outbox& outbox_;
     const std::string station_;
     ClubIndex index_;
+    ClubScore score_;
+    ClubPresence* presence_ = nullptr;
+    // Another laptop took the name over: nothing more is shared, and this many QSOs that
+    // waited went to the stream all the same.
+    std::optional<int> handedOver_;
     // The serial of each record of the own log, oldest first, once the start has matched
     // them to the log.
     std::vector<std::uint64_t> serials_;
@@ -104,12 +118,16 @@ private:
     // that another program gave (ns since 1970; 0: never).
     std::unordered_set<std::uint64_t> given_;
     std::int64_t heardElsewhereAt_ = 0;
-    const std::int64_t startedAt_;
+    // When the session began by the servers' clock, once it is known.
+    std::int64_t startedAt_ = 0;
     ClubLink link_;
 };
 
 // How long a message of the own name from another program warns that two laptops use it.
 inline constexpr std::int64_t nameInUseNs = 60LL * 1000 * 1000 * 1000;
+
+// A message of the journal's clubWaiting entry, or nothing when the entry is none.
+std::optional<StreamMessage> waitingMessage(std::string_view payload);
 
 // Why the stream cannot be reached or cannot store, in the status line's words; empty
 // where the reason is none the operator can act on.

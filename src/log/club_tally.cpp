@@ -34,6 +34,11 @@ void ClubTally::remove(std::string_view call, char code) {
     --total_;
 }
 
+int ClubTally::timesWorked(std::string_view call, char code) const {
+    auto it = worked_.find(key(call, code));
+    return it == worked_.end() ? 0 : it->second;
+}
+
 long long ClubTally::claimedScore(const StationParameters& parameters) const {
     return entrySummary(counts_, parameters).claimedScore;
 }

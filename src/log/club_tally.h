@@ -22,6 +22,9 @@ public:
     void add(std::string_view call, char code);
     void remove(std::string_view call, char code);
 
+    // How many of the QSOs added have `call` on `code`: 0 when it is not worked there yet.
+    int timesWorked(std::string_view call, char code) const;
+
     const BandModeCounts& bandModeCounts() const { return counts_; }
     long long qsoTotal() const { return total_; }
     long long claimedScore(const StationParameters& parameters) const;

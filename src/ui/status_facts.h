@@ -55,6 +55,9 @@ struct ClubStatus {
     bool notStored = false;
     // Another laptop has used the name lately.
     bool inUse = false;
+    // Another laptop took the name over: this one shares nothing more, and handed the
+    // stream this many QSOs that waited for it.
+    std::optional<int> takenOver;
     int stationsHeard = 0;
     long long total = 0;  // the club's QSOs
     long long score = 0;

@@ -1,0 +1,52 @@
+// Counting the club's QSOs live, once per call and band/mode.
+#include "log/club_score.h"
+
+#include <unordered_set>
+
+namespace qx0z {
+
+void ClubScore::drop(Qso& qso) {
+    if (qso.live) tally_.remove(qso.call, qso.code);
+    qso.live = false;
+}
+
+void ClubScore::markOwn(std::uint64_t serial) {
+    if (!ownSerials_.insert(serial).second) return;
+    if (auto it = qsos_.find({own_, serial}); it != qsos_.end()) drop(it->second);
+}
+
+void ClubScore::apply(const ClubMessage& m) {
+    if (m.kind == ClubMessageKind::parameters) return;
+    // The first word about a QSO settles it: a deletion that came before its QSO (sent
+    // again after a failure) keeps it from counting.
+    auto [it, fresh] = qsos_.try_emplace({m.station, m.serial});
+    Qso& qso = it->second;
+    if (m.kind == ClubMessageKind::deleted) {
+        drop(qso);
+        qso.code = 0;
+        return;
+    }
+    if (!fresh) return;
+    qso.call = m.call;
+    qso.code = m.code;
+    qso.live = !(m.station == own_ && ownSerials_.contains(m.serial));
+    if (qso.live) tally_.add(qso.call, qso.code);
+}
+
+BandModeCounts ClubScore::counts(const LogText& ownLog) const {
+    BandModeCounts counts = tally_.bandModeCounts();
+    std::unordered_set<std::string> counted;
+    const std::size_t records = recordCount(ownLog);
+    for (std::size_t i = 0; i < records; ++i) {
+        std::size_t p = firstRecord + i * QSO_RECORD_LENGTH;
+        char code = recordCode(ownLog, p);
+        int index = bandModeIndex(code);
+        if (index < 0) continue;
+        std::string call = recordCall(ownLog, p);
+        if (tally_.timesWorked(call, code) > 0 || !counted.insert(call + ' ' + code).second) continue;
+        ++counts[static_cast<std::size_t>(index)];
+    }
+    return counts;
+}
+
+}  // namespace qx0z

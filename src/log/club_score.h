@@ -1,0 +1,45 @@
+// The club's live QSO count as the station sees it: the other stations' QSOs from the
+// stream, and the own log's, each call once per band/mode over the whole club, as the
+// club's log will count them. Pure: no thread, no file.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "log/club_message.h"
+#include "log/club_tally.h"
+#include "log/log_text.h"
+
+namespace qx0z {
+
+class ClubScore {
+public:
+    explicit ClubScore(std::string ownStation) : own_(std::move(ownStation)) {}
+
+    // A QSO of the own log: the own log counts it, so its message does not.
+    void markOwn(std::uint64_t serial);
+    // A message of the stream, in its order; one told twice counts once.
+    void apply(const ClubMessage& message);
+
+    // The club's QSOs per band/mode with those of `ownLog` joined.
+    BandModeCounts counts(const LogText& ownLog) const;
+
+private:
+    struct Qso {
+        std::string call;
+        char code = 0;
+        bool live = false;
+    };
+    using Identity = std::pair<std::string, std::uint64_t>;
+    void drop(Qso& qso);
+
+    std::string own_;
+    std::unordered_set<std::uint64_t> ownSerials_;
+    std::map<Identity, Qso> qsos_;
+    ClubTally tally_;
+};
+
+}  // namespace qx0z
