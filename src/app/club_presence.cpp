@@ -108,7 +108,7 @@ void ClubPresence::loggedAt(const std::string& station, std::int64_t storedNs) {
     at = std::max(at, storedNs);
 }
 
-void ClubPresence::fill(System& sys, ClubStatus& status) {
+void ClubPresence::fill(System& sys, const ClubScore& score, ClubStatus& status) {
     std::optional<std::int64_t> now = serverNow();
     const char own = sys.log.currentBandMode;
     status.bandMode = own;
@@ -122,7 +122,7 @@ void ClubPresence::fill(System& sys, ClubStatus& status) {
         line.name = name;
         line.alive = alive(known);
         line.bandMode = isOwn ? own : r.code;
-        line.qsos = isOwn ? std::max(0, sys.log.qsoTotal) : r.qsos;
+        line.qsos = isOwn ? std::max(0, sys.log.qsoTotal) : score.qsosOf(name);
         if (auto at = lastLogged_.find(name); at != lastLogged_.end() && now)
             line.minutesSinceLastQso = static_cast<int>(std::max<std::int64_t>(0, *now - at->second) / nsPerMinute);
         line.clockSeconds = static_cast<int>((r.clockMs * nsPerMs - known.createdNs) / nsPerSecond);

@@ -15,6 +15,7 @@
 
 #include "log/club_board.h"
 #include "log/club_presence.h"
+#include "log/club_score.h"
 #include "platform/presence_bucket.h"
 #include "ui/status_facts.h"
 #include "ui/system.h"
@@ -44,7 +45,8 @@ public:
     void woken(System& sys);
     // The panel's station lines, the band/mode shared, the parameters that differ; plays
     // the warning tune once when another live station comes onto this station's band/mode.
-    void fill(System& sys, ClubStatus& status);
+    // `score` tells the other stations' QSOs as the stream holds them.
+    void fill(System& sys, const ClubScore& score, ClubStatus& status);
     // A station's last QSO as the stream stored it.
     void loggedAt(const std::string& station, std::int64_t storedNs);
 

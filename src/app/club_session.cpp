@@ -318,7 +318,7 @@ void ClubSession::showStatus(System& sys) {
                       .stationsHeard = index_.stationsHeard(),
                       .total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL),
                       .score = claimedScore(club, sys.stationParameters)};
-    if (presence_ != nullptr) presence_->fill(sys, status);
+    if (presence_ != nullptr) presence_->fill(sys, score_, status);
     showClubStatus(sys, status);
 }
 

@@ -22,6 +22,8 @@ void ClubScore::apply(const ClubMessage& m) {
     auto [it, fresh] = qsos_.try_emplace({m.station, m.serial});
     Qso& qso = it->second;
     if (m.kind == ClubMessageKind::deleted) {
+        if (qso.logged) --perStation_[m.station];
+        qso.logged = false;
         drop(qso);
         qso.code = 0;
         return;
@@ -29,8 +31,15 @@ void ClubScore::apply(const ClubMessage& m) {
     if (!fresh) return;
     qso.call = m.call;
     qso.code = m.code;
+    qso.logged = true;
+    ++perStation_[m.station];
     qso.live = !(m.station == own_ && ownSerials_.contains(m.serial));
     if (qso.live) tally_.add(qso.call, qso.code);
+}
+
+int ClubScore::qsosOf(std::string_view station) const {
+    auto it = perStation_.find(station);
+    return it == perStation_.end() ? 0 : it->second;
 }
 
 BandModeCounts ClubScore::counts(const LogText& ownLog) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -26,12 +27,15 @@ public:
 
     // The club's QSOs per band/mode with those of `ownLog` joined.
     BandModeCounts counts(const LogText& ownLog) const;
+    // The QSOs the stream holds of `station`, not deleted, repeats included.
+    int qsosOf(std::string_view station) const;
 
 private:
     struct Qso {
         std::string call;
         char code = 0;
-        bool live = false;
+        bool live = false;     // counts in the tally
+        bool logged = false;   // its logging came and no deletion
     };
     using Identity = std::pair<std::string, std::uint64_t>;
     void drop(Qso& qso);
@@ -40,6 +44,7 @@ private:
     std::unordered_set<std::uint64_t> ownSerials_;
     std::map<Identity, Qso> qsos_;
     ClubTally tally_;
+    std::map<std::string, int, std::less<>> perStation_;
 };
 
 }  // namespace qx0z
