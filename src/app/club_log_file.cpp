@@ -2,12 +2,39 @@
 #include "app/club_log_file.h"
 
 #include "app/exit_statuses.h"
+#include <map>
+
 #include "log/club_log.h"
+#include "log/club_presence.h"
 #include "log/log_file.h"
 #include "platform/plain_files.h"
 #include "platform/platform_error.h"
 
 namespace qx0z {
+
+namespace {
+
+// The club's log is figured with `station`'s parameters: where the other stations' last
+// shared ones say otherwise, the entry may not be what they think.
+void tellParametersDiffering(const std::vector<ClubMessage>& messages, std::string_view station, std::FILE* err) {
+    std::map<std::string, const StationParameters*, std::less<>> last;
+    for (const ClubMessage& m : messages)
+        if (m.kind == ClubMessageKind::parameters) last[m.station] = &m.parameters;
+    auto own = last.find(station);
+    if (own == last.end()) return;
+    std::map<std::string, std::string> differing;
+    for (const auto& [name, parameters] : last) {
+        if (name == station) continue;
+        for (const std::string& field : parameterFieldsDiffering(*own->second, *parameters))
+            differing[field] += (differing[field].empty() ? "" : ", ") + name;
+    }
+    for (std::string_view field : parameterFieldNames)
+        if (auto it = differing.find(std::string(field)); it != differing.end())
+            std::fprintf(err, "qx0z: %s differs from station %.*s's at %s\n", it->first.c_str(),
+                         static_cast<int>(station.size()), station.data(), it->second.c_str());
+}
+
+}  // namespace
 
 int writeClubLog(const StreamReading& reading, const std::vector<ClubMessage>& messages, std::string_view station,
                  const std::string& path, bool force, std::FILE* out, std::FILE* err) {
@@ -38,6 +65,7 @@ int writeClubLog(const StreamReading& reading, const std::vector<ClubMessage>& m
             std::fprintf(err, "qx0z: %s could not be written (error %d)\n", path.c_str(), failure.code());
         return 1;
     }
+    tellParametersDiffering(messages, station, err);
     for (const LeftOutDupe& dupe : club.dupes) std::fprintf(out, "%s\n", leftOutLine(dupe).c_str());
     std::fprintf(out, "%zu QSOs written to %s, %zu dupes left out\n", club.qsos, path.c_str(), club.dupes.size());
     return club.dupes.empty() ? 0 : exitDupesLeftOut;

@@ -18,29 +18,7 @@ std::int64_t steadyNs() {
         .count();
 }
 
-// The station parameters as the panel names them; one table, compared field by field.
-struct ParameterField {
-    const char* name;
-    bool (*same)(const StationParameters&, const StationParameters&);
-};
-constexpr ParameterField parameterFields[] = {
-    {"CALL", [](const StationParameters& a, const StationParameters& b) { return a.ownCall == b.ownCall; }},
-    {"YEAR", [](const StationParameters& a, const StationParameters& b) { return a.contestYear == b.contestYear; }},
-    {"CATEGORY", [](const StationParameters& a, const StationParameters& b) { return a.category == b.category; }},
-    {"POWER", [](const StationParameters& a, const StationParameters& b) { return a.powerClass == b.powerClass; }},
-    {"BONUS", [](const StationParameters& a, const StationParameters& b) { return a.bonusClaims == b.bonusClaims; }},
-    {"CLASS", [](const StationParameters& a, const StationParameters& b) { return a.transmitters == b.transmitters; }},
-    {"SECTION", [](const StationParameters& a, const StationParameters& b) { return a.section == b.section; }},
-};
-
 }  // namespace
-
-std::vector<std::string> parameterFieldsDiffering(const StationParameters& a, const StationParameters& b) {
-    std::vector<std::string> fields;
-    for (const ParameterField& f : parameterFields)
-        if (!f.same(a, b)) fields.emplace_back(f.name);
-    return fields;
-}
 
 ClubPresence::ClubPresence(PresenceBucket& bucket, std::string station, std::uint64_t run)
     : bucket_(bucket), station_(std::move(station)), run_(run) {}
@@ -133,8 +111,8 @@ void ClubPresence::fill(System& sys, const ClubScore& score, ClubStatus& status)
         for (const std::string& field : parameterFieldsDiffering(sys.stationParameters, r.parameters))
             differing[field].push_back(name);
     }
-    for (const ParameterField& f : parameterFields)
-        if (auto it = differing.find(f.name); it != differing.end())
+    for (std::string_view field : parameterFieldNames)
+        if (auto it = differing.find(std::string(field)); it != differing.end())
             status.parameterDifferences.push_back({it->first, it->second});
     bool newcomer = false;
     for (const std::string& name : alsoAt)

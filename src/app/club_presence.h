@@ -77,7 +77,4 @@ private:
     std::vector<std::string> alsoAt_;
 };
 
-// "POWER", "CALL": the station parameters that `a` and `b` do not agree on.
-std::vector<std::string> parameterFieldsDiffering(const StationParameters& a, const StationParameters& b);
-
 }  // namespace qx0z

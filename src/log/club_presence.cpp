@@ -28,7 +28,35 @@ std::optional<std::int64_t> parseNumber(std::string_view text, std::int64_t most
     return value;
 }
 
+// The station parameters as the panel names them; one table, compared field by field.
+struct ParameterField {
+    const char* name;
+    bool (*same)(const StationParameters&, const StationParameters&);
+};
+constexpr ParameterField parameterFields[] = {
+    {"CALL", [](const StationParameters& a, const StationParameters& b) { return a.ownCall == b.ownCall; }},
+    {"YEAR", [](const StationParameters& a, const StationParameters& b) { return a.contestYear == b.contestYear; }},
+    {"CATEGORY", [](const StationParameters& a, const StationParameters& b) { return a.category == b.category; }},
+    {"POWER", [](const StationParameters& a, const StationParameters& b) { return a.powerClass == b.powerClass; }},
+    {"BONUS", [](const StationParameters& a, const StationParameters& b) { return a.bonusClaims == b.bonusClaims; }},
+    {"CLASS", [](const StationParameters& a, const StationParameters& b) { return a.transmitters == b.transmitters; }},
+    {"SECTION", [](const StationParameters& a, const StationParameters& b) { return a.section == b.section; }},
+};
+
 }  // namespace
+
+const std::vector<std::string_view> parameterFieldNames = [] {
+    std::vector<std::string_view> names;
+    for (const ParameterField& f : parameterFields) names.emplace_back(f.name);
+    return names;
+}();
+
+std::vector<std::string> parameterFieldsDiffering(const StationParameters& a, const StationParameters& b) {
+    std::vector<std::string> fields;
+    for (const ParameterField& f : parameterFields)
+        if (!f.same(a, b)) fields.emplace_back(f.name);
+    return fields;
+}
 
 std::string presenceKey(std::string_view station) { return std::string(station); }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "log/station_parameters.h"
 
@@ -33,6 +34,11 @@ struct PresenceRecord {
 
 // The bucket's key of a station: its name.
 std::string presenceKey(std::string_view station);
+
+// "POWER", "CALL": the station parameters that `a` and `b` do not agree on, in the order
+// of `parameterFieldNames`.
+std::vector<std::string> parameterFieldsDiffering(const StationParameters& a, const StationParameters& b);
+extern const std::vector<std::string_view> parameterFieldNames;
 
 std::string encodePresence(const PresenceRecord& record);
 // The record, or nothing when `value` is not one this program writes or its station is
