@@ -4,6 +4,8 @@
 #include <chrono>
 
 #include "log/club_run.h"
+#include "platform/cp437.h"
+#include "ui/screen.h"
 #include "ui/tunes.h"
 
 namespace qx0z {
@@ -18,7 +20,36 @@ std::int64_t steadyNs() {
         .count();
 }
 
+// The box that tells the operator the name went to another laptop; its lines are written
+// into it.
+constexpr std::string_view takenOverBox[] = {
+    "╔═══════════════════════════════════╗"_cp,  "║                                   ║░"_cp,
+    "║                                   ║░"_cp,  "╟───────────────────────────────────╢░"_cp,
+    "║                                   ║░"_cp,  "║                                   ║░"_cp,
+    "╚═══════════════════════════════════╝░"_cp, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
+};
+// Over the list of the newest QSOs, which the next QSO draws again, and clear of the call.
+constexpr int takenOverTop = 16;
+constexpr std::size_t takenOverInner = 35;
+
+std::string centredIn(std::string_view text, std::size_t width) {
+    if (text.size() >= width) return std::string(text.substr(0, width));
+    std::size_t left = (width - text.size()) / 2;
+    return std::string(left, ' ') + std::string(text) + std::string(width - text.size() - left, ' ');
+}
+
 }  // namespace
+
+void showTakenOver(System& sys, std::string_view station, int handedOver) {
+    drawBox(sys, takenOverTop, 2, takenOverBox);
+    writeAt(sys, takenOverTop + 1, 3, centredIn("STATION " + std::string(station) + " TAKEN OVER", takenOverInner));
+    writeAt(sys, takenOverTop + 2, 3, centredIn("BY ANOTHER LAPTOP", takenOverInner));
+    writeAt(sys, takenOverTop + 4, 3,
+            centredIn(std::to_string(handedOver) + (handedOver == 1 ? " QSO" : " QSOs") + " handed to the club",
+                      takenOverInner));
+    writeAt(sys, takenOverTop + 5, 3, centredIn("later ones stay in this log", takenOverInner));
+    playTune(sys, Tune::warning);
+}
 
 ClubPresence::ClubPresence(PresenceBucket& bucket, std::string station, std::uint64_t run)
     : bucket_(bucket), station_(std::move(station)), run_(run) {}

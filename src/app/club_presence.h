@@ -77,4 +77,8 @@ private:
     std::vector<std::string> alsoAt_;
 };
 
+// "STATION A TAKEN OVER BY ANOTHER LAPTOP" in a box over the screen, with the QSOs that
+// waited and went to the stream all the same, and the warning tune.
+void showTakenOver(System& sys, std::string_view station, int handedOver);
+
 }  // namespace qx0z

@@ -291,6 +291,7 @@ void ClubSession::woken(System& sys) {
             // logged from now on stays here.
             handedOver_ = static_cast<int>(waitingQsos_.size());
             presence_->stop();
+            showTakenOver(sys, station_, *handedOver_);
         }
     }
     std::string storedEntries;

@@ -48,8 +48,9 @@ bool connect(natsConnection*& connection, const NatsStreamSettings& settings) {
     return ok;
 }
 
-// The bucket, made when it is missing and the user may make it: kept in memory (a record
-// lives a minute), with as many copies as the servers give.
+// The bucket, made when it is missing and the user may make it: on file, so that a server
+// restarted keeps it (and the organiser need not make it again), with as many copies as
+// the servers give.
 bool openBucket(kvStore*& bucket, jsCtx* jetStream, bool mayCreate) {
     const std::string name(clubPresenceBucket);
     if (js_KeyValue(&bucket, jetStream, name.c_str()) == NATS_OK) return true;
@@ -61,7 +62,7 @@ bool openBucket(kvStore*& bucket, jsCtx* jetStream, bool mayCreate) {
         config.History = 1;
         config.TTL = presenceLifetimeNs;
         config.MaxValueSize = maxValueBytes;
-        config.StorageType = js_MemoryStorage;
+        config.StorageType = js_FileStorage;
         config.Replicas = replicas;
         if (js_CreateKeyValue(&bucket, jetStream, &config) == NATS_OK) return true;
         // Made meanwhile by another station.
