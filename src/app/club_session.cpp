@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "app/club_presence.h"
+#include "log/club_run.h"
 #include "log/club_worked.h"
 #include "log/entry_summary.h"
 #include "platform/free_memory.h"
@@ -43,6 +44,22 @@ std::optional<std::uint64_t> number(std::string_view text) {
 std::string waitingPayload(const StreamMessage& m) { return m.subject + "\n" + m.id + "\n" + m.payload; }
 
 }  // namespace
+
+std::string runsText(const std::vector<std::uint64_t>& runs) {
+    std::string text;
+    for (std::uint64_t run : runs) text += (text.empty() ? "" : " ") + runIdText(run);
+    return text;
+}
+
+std::vector<std::uint64_t> journalRuns(std::string_view payload) {
+    std::vector<std::uint64_t> runs;
+    for (std::size_t at = 0; at < payload.size();) {
+        std::size_t blank = std::min(payload.find(' ', at), payload.size());
+        if (auto run = parseRunId(payload.substr(at, blank - at))) runs.push_back(*run);
+        at = blank + 1;
+    }
+    return runs;
+}
 
 std::optional<StreamMessage> waitingMessage(std::string_view payload) {
     std::size_t first = payload.find('\n');
@@ -161,6 +178,7 @@ void ClubSession::shareParameters(System& sys, std::string& journal) {
 void ClubSession::start(System& sys, std::string& journal) {
     started_ = true;
     startedAt_ = serverNow();
+    if (!runs_.empty()) journal::appendEntry(journal, journal::clubRuns, runsText(runs_));
     // What waited in the last run's journal goes first, under the ids it had.
     for (const StreamMessage& m : outbox_.waiting()) queue(m);
     const std::size_t records = recordCount(sys.log.logText);
@@ -219,6 +237,7 @@ void ClubSession::carry(const System&, std::string& bytes) const {
     std::string serials;
     for (std::uint64_t serial : serials_) serials += (serials.empty() ? "" : " ") + std::to_string(serial);
     journal::appendEntry(bytes, journal::clubSerials, serials);
+    if (!runs_.empty()) journal::appendEntry(bytes, journal::clubRuns, runsText(runs_));
     for (const StreamMessage& m : outbox_.waiting()) journal::appendEntry(bytes, journal::clubWaiting, waitingPayload(m));
 }
 
@@ -248,6 +267,14 @@ void ClubSession::replay(System&, const journal::Entry& entry) {
         if (auto m = waitingMessage(payload)) outbox_.add(*m);
         break;
     case journal::clubStored: outbox_.acknowledged(payload); break;
+    case journal::clubRuns: {
+        // The earlier runs go before this one, each once.
+        std::vector<std::uint64_t> runs = journalRuns(payload);
+        for (std::uint64_t run : runs_)
+            if (std::find(runs.begin(), runs.end(), run) == runs.end()) runs.push_back(run);
+        runs_ = std::move(runs);
+        break;
+    }
     default: return;
     }
     restored_ = true;

@@ -64,7 +64,11 @@ public:
 
     // The presence of the club's stations, for the panel, the servers' clock and the news
     // of a takeover; without it the session shares on as before.
-    void usePresence(ClubPresence* presence) { presence_ = presence; }
+    // Its run is this run of the program: the journal keeps it among its runs.
+    void usePresence(ClubPresence* presence, std::uint64_t run) {
+        presence_ = presence;
+        runs_.push_back(run);
+    }
 
     const ClubIndex& index() const { return index_; }
     const ClubLink& link() const { return link_; }
@@ -96,6 +100,8 @@ private:
     // Another laptop took the name over: nothing more is shared, and this many QSOs that
     // waited went to the stream all the same.
     std::optional<int> handedOver_;
+    // The runs of the program that shared from this folder's journal, this one last.
+    std::vector<std::uint64_t> runs_;
     // The serial of each record of the own log, oldest first, once the start has matched
     // them to the log.
     std::vector<std::uint64_t> serials_;
@@ -125,6 +131,10 @@ private:
 
 // How long a message of the own name from another program warns that two laptops use it.
 inline constexpr std::int64_t nameInUseNs = 60LL * 1000 * 1000 * 1000;
+
+// The runs of a clubRuns entry, and the entry's text of `runs`.
+std::vector<std::uint64_t> journalRuns(std::string_view payload);
+std::string runsText(const std::vector<std::uint64_t>& runs);
 
 // A message of the journal's clubWaiting entry, or nothing when the entry is none.
 std::optional<StreamMessage> waitingMessage(std::string_view payload);

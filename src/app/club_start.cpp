@@ -100,10 +100,11 @@ ClubStart::ClubStart(NatsStreamSettings settings, std::string station)
                                                      [this] {
                                                          if (Keyboard* keyboard = wakeTarget_.load()) keyboard->wake();
                                                      })),
-      presence_(*presenceBucket_, station_, newRunId()),
+      run_(newRunId()),
+      presence_(*presenceBucket_, station_, run_),
       outbox_(nowMs()),
       session_(*stream_, outbox_, station_) {
-    session_.usePresence(&presence_);
+    session_.usePresence(&presence_, run_);
 }
 
 ClubStart::~ClubStart() {
@@ -202,8 +203,15 @@ int ClubStart::prepare(const journal::Decoded* journal, bool takeover, std::FILE
     }
     presenceBucket_->waitUntilCaughtUp(presenceDeadline);
     presence_.takeNews();
-    // Another laptop's program holds the name now, by the servers' clock.
-    if (auto holder = presence_.otherRunOnName()) {
+    // Another laptop's program holds the name now, by the servers' clock; an earlier run
+    // of this folder's journal is this laptop's own, crashed or killed.
+    std::vector<std::uint64_t> ownRuns;
+    if (ownRestart)
+        for (const journal::Entry& entry : journal->entries)
+            if (entry.kind == journal::clubRuns)
+                for (std::uint64_t run : journalRuns(entry.payload)) ownRuns.push_back(run);
+    if (auto holder = presence_.otherRunOnName();
+        holder && std::find(ownRuns.begin(), ownRuns.end(), holder->run) == ownRuns.end()) {
         if (!takeover) return refuse(ownRestart ? journal : nullptr, holder->secondsAgo, err);
         std::fprintf(out, "%s\n", takeoverNotice(station_, holder->secondsAgo).c_str());
         if (auto now = presence_.serverNow()) session_.heardElsewhere(*now - holder->secondsAgo * 1'000'000'000LL);

@@ -81,6 +81,7 @@ private:
     std::atomic<Keyboard*> wakeTarget_{nullptr};
     std::unique_ptr<NatsStream> stream_;
     std::unique_ptr<NatsPresence> presenceBucket_;
+    const std::uint64_t run_;
     ClubPresence presence_;
     MemoryOutbox outbox_;
     ClubSession session_;
