@@ -201,6 +201,7 @@ void ClubSession::start(System& sys, std::string& journal) {
 
 void ClubSession::changed(System& sys, const StateChange& change, std::string& journal) {
     using Kind = StateChange::Kind;
+    countedVersion_.reset();  // the own log may have changed
     if (change.kind == Kind::started) {
         if (!started_) start(sys, journal);
         return;
@@ -333,8 +334,13 @@ void ClubSession::woken(System& sys) {
 }
 
 void ClubSession::showStatus(System& sys) {
+    // Figured again only when a count changed: the program shows the status after every wait.
+    if (countedVersion_ != score_.version()) {
+        clubCounts_ = score_.counts(sys.log.logText);
+        countedVersion_ = score_.version();
+    }
     QsoLog club;
-    club.bandModeCounts = score_.counts(sys.log.logText);
+    club.bandModeCounts = clubCounts_;
     ClubStatus status{.station = station_,
                       .connected = link_.connected,
                       .servers = link_.servers,

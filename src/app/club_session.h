@@ -96,6 +96,10 @@ private:
     const std::string station_;
     ClubIndex index_;
     ClubScore score_;
+    // The club's counts as last figured, and what they were figured from: the stream's
+    // count's version and the own log's changes.
+    BandModeCounts clubCounts_{};
+    std::optional<std::uint64_t> countedVersion_;
     ClubPresence* presence_ = nullptr;
     // Another laptop took the name over: nothing more is shared, and this many QSOs that
     // waited went to the stream all the same.

@@ -7,6 +7,7 @@ namespace qx0z {
 
 void ClubScore::drop(Qso& qso) {
     if (qso.live) tally_.remove(qso.call, qso.code);
+    ++version_;
     qso.live = false;
 }
 
@@ -35,6 +36,7 @@ void ClubScore::apply(const ClubMessage& m) {
     ++perStation_[m.station];
     qso.live = !(m.station == own_ && ownSerials_.contains(m.serial));
     if (qso.live) tally_.add(qso.call, qso.code);
+    ++version_;
 }
 
 int ClubScore::qsosOf(std::string_view station) const {

@@ -27,6 +27,8 @@ public:
 
     // The club's QSOs per band/mode with those of `ownLog` joined.
     BandModeCounts counts(const LogText& ownLog) const;
+    // Grows whenever the stream's count changes.
+    std::uint64_t version() const { return version_; }
     // The QSOs the stream holds of `station`, not deleted, repeats included.
     int qsosOf(std::string_view station) const;
 
@@ -45,6 +47,7 @@ private:
     std::map<Identity, Qso> qsos_;
     ClubTally tally_;
     std::map<std::string, int, std::less<>> perStation_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace qx0z
