@@ -32,22 +32,16 @@ constexpr std::string_view takenOverBox[] = {
 constexpr int takenOverTop = 16;
 constexpr std::size_t takenOverInner = 35;
 
-std::string centredIn(std::string_view text, std::size_t width) {
-    if (text.size() >= width) return std::string(text.substr(0, width));
-    std::size_t left = (width - text.size()) / 2;
-    return std::string(left, ' ') + std::string(text) + std::string(width - text.size() - left, ' ');
-}
-
 }  // namespace
 
 void showTakenOver(System& sys, std::string_view station, int handedOver) {
     drawBox(sys, takenOverTop, 2, takenOverBox);
-    writeAt(sys, takenOverTop + 1, 3, centredIn("STATION " + std::string(station) + " TAKEN OVER", takenOverInner));
-    writeAt(sys, takenOverTop + 2, 3, centredIn("BY ANOTHER LAPTOP", takenOverInner));
+    writeAt(sys, takenOverTop + 1, 3, centred("STATION " + std::string(station) + " TAKEN OVER", takenOverInner));
+    writeAt(sys, takenOverTop + 2, 3, centred("BY ANOTHER LAPTOP", takenOverInner));
     writeAt(sys, takenOverTop + 4, 3,
-            centredIn(std::to_string(handedOver) + (handedOver == 1 ? " QSO" : " QSOs") + " handed to the club",
+            centred(std::to_string(handedOver) + (handedOver == 1 ? " QSO" : " QSOs") + " handed to the club",
                       takenOverInner));
-    writeAt(sys, takenOverTop + 5, 3, centredIn("later ones stay in this log", takenOverInner));
+    writeAt(sys, takenOverTop + 5, 3, centred("later ones stay in this log", takenOverInner));
     playTune(sys, Tune::warning);
 }
 
