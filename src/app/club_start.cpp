@@ -190,9 +190,12 @@ int ClubStart::prepare(const journal::Decoded* journal, bool takeover, std::FILE
     // The bucket is read meanwhile, on its own connection.
     const auto presenceDeadline = std::chrono::steady_clock::now() + presenceReadingLimit;
     // The station's own messages alone: the others come to the index in the background,
-    // while the first screens are shown.
-    SubjectReading reading = stream_->readSubject(clubSubject(station_), std::chrono::milliseconds(streamReadingLimitMs),
-                                                  [err] { tellSlow(err); });
+    // while the first screens are shown. A laptop's own restart has its log from its
+    // journal and reads them only to see whether another laptop went on under its name:
+    // with the servers away it does not wait long for them.
+    const auto readingLimit = ownRestart ? std::chrono::milliseconds(presenceReadingLimit)
+                                         : std::chrono::milliseconds(streamReadingLimitMs);
+    SubjectReading reading = stream_->readSubject(clubSubject(station_), readingLimit, [err] { tellSlow(err); });
     if (reading.problem == StreamProblem::noJetStream) tellNoJetStream(err);
     std::vector<ClubMessage> own;
     for (const StreamNews& news : reading.messages) {

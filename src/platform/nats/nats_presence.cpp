@@ -240,7 +240,7 @@ void NatsPresence::run() {
                 std::unique_lock lock(mutex_);
                 auto until = retrying ? std::min(refreshAt, retryAt) : refreshAt;
                 changed_.wait_until(lock, until, [&] {
-                    return stopping_ || (toPut_ && !retrying) || Clock::now() >= until;
+                    return stopping_ || (toPut_ && !key_.empty() && !retrying) || Clock::now() >= until;
                 });
                 if (stopping_) break;
                 if (!key_.empty() && toPut_ && (!retrying || Clock::now() >= retryAt)) {
