@@ -135,8 +135,10 @@ int main(int argc, char** argv) {
 
     if (club) {
         // A journal with a run of the club to recover is this laptop's own restart.
-        bool knowsTheClub = opened.journal && journalKnowsTheClub(journal::decode(opened.journal->read()));
-        if (int refused = club->prepare(knowsTheClub, options.takeover, stdout, stderr); refused != 0) return refused;
+        std::optional<journal::Decoded> journal;
+        if (opened.journal) journal = journal::decode(opened.journal->read());
+        if (int refused = club->prepare(journal ? &*journal : nullptr, options.takeover, stdout, stderr); refused != 0)
+            return refused;
     }
 
     auto speaker = makeSpeaker(options);

@@ -213,24 +213,11 @@ TEST(Takeover, TheOwnEchoIsNoOtherProgram) {
     EXPECT_EQ(a.row25(), "A·OFFLINE 0·0 STN·0 QSO·0 PTS");
 }
 
-TEST(Takeover, TheNameIsInUseForAMinuteAfterTheStreamLastStoredIt) {
-    const std::int64_t now = 1'000'000 * secondNs;
-    struct Case {
-        const char* name;
-        std::int64_t newest;
-        std::optional<long long> ago;
-    };
-    const Case cases[] = {
-        {"never heard", 0, std::nullopt},
-        {"12 s ago", now - 12 * secondNs, 12},
-        {"a minute ago is over", now - 60 * secondNs, std::nullopt},
-        {"a server clock a little ahead", now + secondNs, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(nameHeardAgo(c.newest, now), c.ago);
-    }
+TEST(Takeover, TheRefusalSaysWhoHasTheName) {
     EXPECT_EQ(nameInUse("SSB1", 27), "station SSB1 is in use on another laptop (heard 27 s ago)");
+    EXPECT_EQ(takeoverNotice("SSB1", 27),
+              "qx0z: station SSB1 is in use on another laptop (heard 27 s ago); --takeover: going on as SSB1 here all "
+              "the same");
 }
 
 TEST(StreamReading, ReadsToTheLastMessageTheStreamHeldOrStopsWhenItCannot) {

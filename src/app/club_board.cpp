@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <memory>
 
 #include "app/board_page.h"
@@ -10,6 +11,8 @@
 #include "app/start_refusal.h"
 #include "log/json_text.h"
 #include "platform/cp437.h"
+#include "log/club_presence.h"
+#include "platform/nats/nats_presence.h"
 #include "platform/nats/nats_stream.h"
 #include "platform/posix/signal_wait.h"
 #include "platform/web/event_page_server.h"
@@ -133,9 +136,16 @@ int runClubBoard(NatsStreamSettings club, const std::string& address, int port, 
     club.clientName = "qx0z board";
     club.createsStream = false;  // a reader: a station or the organiser makes it
     {
+        // The stations' presence, on a connection of its own; a reader puts nothing.
+        NatsPresence presence(club, "", [&waiting] { waiting.wake(); });
         NatsStream stream(std::move(club), [&waiting] { waiting.wake(); });
         ClubBoard board;
         StreamClock clock;
+        struct Heard {
+            std::optional<PresenceRecord> record;
+            std::int64_t createdNs = 0;
+        };
+        std::map<std::string, Heard, std::less<>> heard;
         BoardLink link;
         std::uint64_t seen = 0, streamLast = 0, pending = 0;
         auto lastPublish = std::chrono::steady_clock::now() - publishGap;
@@ -144,6 +154,19 @@ int runClubBoard(NatsStreamSettings club, const std::string& address, int port, 
             auto now = std::chrono::steady_clock::now();
             if (changed && now - lastPublish >= publishGap) {
                 link.reading = seen < streamLast || pending > 0;
+                // Alive while its record has not expired by the servers' clock.
+                std::optional<std::int64_t> serverNow = clock.now(steadyNs());
+                for (const auto& [name, h] : heard) {
+                    if (!h.record) {
+                        board.setPresence(name, std::nullopt);
+                        continue;
+                    }
+                    StationPresence p;
+                    p.alive = serverNow && *serverNow - h.createdNs < presenceLifetimeNs;
+                    p.code = h.record->code;
+                    p.clockDifferenceNs = h.record->clockMs * nsPerMs - h.createdNs;
+                    board.setPresence(name, p);
+                }
                 server->publish(boardStateJson(board.state(clock.now(steadyNs())), link));
                 lastPublish = now;
                 changed = false;
@@ -154,6 +177,19 @@ int runClubBoard(NatsStreamSettings club, const std::string& address, int port, 
             SignalWait::Outcome outcome = waiting.wait(std::max(limit, std::chrono::milliseconds(0)));
             if (outcome == SignalWait::Outcome::signalled) break;
             if (outcome == SignalWait::Outcome::timedOut) changed = true;
+            for (PresenceNews& news : presence.takeNews()) {
+                changed = true;
+                if (news.kind != PresenceNews::Kind::entry) continue;
+                clock.observe(news.createdNs, steadyNs());
+                std::optional<PresenceRecord> record =
+                    news.removed ? std::nullopt : decodePresence(news.key, news.value);
+                // Only a record this program would put brings a station onto the page; a
+                // removal or a record that is none takes a known one's presence away.
+                if (record)
+                    heard[news.key] = Heard{record, news.createdNs};
+                else if (auto it = heard.find(news.key); it != heard.end())
+                    it->second = Heard{std::nullopt, news.createdNs};
+            }
             for (StreamNews& news : stream.takeNews()) {
                 changed = true;
                 if (news.kind == StreamNews::Kind::link) {

@@ -2,10 +2,12 @@
 #include "app/club_log_file.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "app/exit_statuses.h"
 #include "log/cabrillo.h"
+#include "log/club_presence.h"
 #include "log/entry_summary.h"
 #include "log/log_file.h"
 #include "platform/plain_files.h"
@@ -14,6 +16,26 @@
 namespace qx0z {
 
 namespace {
+
+// The club's log is figured with `station`'s parameters: where the other stations' last
+// shared ones say otherwise, the entry may not be what they think.
+void tellParametersDiffering(const std::vector<ClubMessage>& messages, std::string_view station, std::FILE* err) {
+    std::map<std::string, const StationParameters*, std::less<>> last;
+    for (const ClubMessage& m : messages)
+        if (m.kind == ClubMessageKind::parameters) last[m.station] = &m.parameters;
+    auto own = last.find(station);
+    if (own == last.end()) return;
+    std::map<std::string, std::string> differing;
+    for (const auto& [name, parameters] : last) {
+        if (name == station) continue;
+        for (const std::string& field : parameterFieldsDiffering(*own->second, *parameters))
+            differing[field] += (differing[field].empty() ? "" : ", ") + name;
+    }
+    for (std::string_view field : parameterFieldNames)
+        if (auto it = differing.find(std::string(field)); it != differing.end())
+            std::fprintf(err, "qx0z: %s differs from station %.*s's at %s\n", it->first.c_str(),
+                         static_cast<int>(station.size()), station.data(), it->second.c_str());
+}
 
 struct StationQsos {
     std::string station;
@@ -99,6 +121,7 @@ std::optional<ClubLog> clubLogOf(const StreamReading& reading, const ClubMessage
     if (!leftOut.empty() && buildClubLog(messages.messages, station, rules).qsos > clubLogMaxQsos)
         std::fprintf(err, "qx0z: station %s's QSOs take the club past the %zu one log file can number\n",
                      leftOut.front().station.c_str(), clubLogMaxQsos);
+    tellParametersDiffering(messages.messages, station, err);
     status = 0;
     return club;
 }

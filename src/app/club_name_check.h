@@ -1,5 +1,5 @@
-// The check at start that no other laptop uses the station's name: the newest message of
-// the name on the stream, heard within the last minute, means another program had it.
+// The lines of the check at start that no other laptop uses the station's name (its live
+// presence, app/club_presence.h).
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,6 @@
 #include <string_view>
 
 namespace qx0z {
-
-// Seconds from `newestNs`, when the stream last stored a message of the station (ns since
-// 1970, 0: never), to `nowNs`, when that was less than a minute before.
-std::optional<long long> nameHeardAgo(std::int64_t newestNs, std::int64_t nowNs);
 
 // "station SSB1 is in use on another laptop (heard 27 s ago)": why a start is refused.
 std::string nameInUse(std::string_view station, long long secondsAgo);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "log/club_message.h"
+#include "log/club_presence.h"
 #include "platform/nats/nkeys.h"
 #include "platform/platform_error.h"
 #include "platform/posix/posix_file_system.h"
@@ -28,13 +29,13 @@ constexpr std::string_view readingAStream[] = {
     "$JS.API.CONSUMER.DELETE.{stream}.*",
     "$JS.FC.{stream}.>",
 };
-// The streams every user reads, and those the organiser makes. The presence bucket's
-// stream joins them here; the station's own key of the bucket ("$KV.<bucket>.{name}")
-// joins what a station writes below, and nothing else of the bucket is written by anyone.
-constexpr std::string_view streamsRead[] = {clubStreamName};
-// A station writes its own subject, and nothing else: no other station's, and no request
-// that changes a stream.
-constexpr std::string_view stationWrites[] = {"{prefix}{name}"};
+// The streams every user reads, and those the organiser makes: the club's, and the one
+// under the presence bucket.
+const std::string presenceStream = "KV_" + std::string(clubPresenceBucket);
+const std::string_view streamsRead[] = {clubStreamName, presenceStream};
+// A station writes its own subject and its own key of the presence bucket, and nothing
+// else: no other station's, and no request that changes a stream.
+constexpr std::string_view stationWrites[] = {"{prefix}{name}", "$KV.{bucket}.{name}"};
 // The organiser makes the streams, and writes nothing.
 constexpr std::string_view organiserWrites[] = {"$JS.API.STREAM.CREATE.{stream}"};
 
@@ -55,7 +56,8 @@ std::string replaced(std::string_view pattern, std::string_view key, std::string
 }
 
 std::string subjectFor(std::string_view pattern, std::string_view stream, std::string_view name) {
-    return replaced(replaced(replaced(pattern, "{prefix}", clubSubjectPrefix), "{stream}", stream), "{name}", name);
+    std::string subject = replaced(replaced(pattern, "{prefix}", clubSubjectPrefix), "{bucket}", clubPresenceBucket);
+    return replaced(replaced(subject, "{stream}", stream), "{name}", name);
 }
 
 // A string of the server's configuration. Nothing that reaches it needs escaping: the
@@ -132,7 +134,7 @@ std::string clubServerConfig(const ClubServerPlan& plan, const std::vector<ClubC
     line("authorization {");
     line("  users: [");
     for (const ClubCredentials& user : users) {
-        line(user.isOrganiser() ? "    # The organiser: makes the club's stream and reads all of it, writes nothing."
+        line(user.isOrganiser() ? "    # The organiser: makes the club's streams and reads all of them, writes nothing."
                                 : "    # Station " + user.user + ": writes its own QSOs and reads the club's.");
         line("    {");
         line("      nkey: " + configString(user.publicKey));

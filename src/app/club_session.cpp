@@ -6,6 +6,7 @@
 #include <chrono>
 #include <numeric>
 
+#include "app/club_presence.h"
 #include "log/club_run.h"
 #include "log/club_worked.h"
 #include "log/entry_summary.h"
@@ -63,6 +64,24 @@ std::optional<ClubQsoKey> keyOf(std::string_view text) {
 
 std::string waitingPayload(const StreamMessage& m) { return m.subject + "\n" + m.id + "\n" + m.payload; }
 
+}  // namespace
+
+std::string runsText(const std::vector<std::uint64_t>& runs) {
+    std::string text;
+    for (std::uint64_t run : runs) text += (text.empty() ? "" : " ") + runIdText(run);
+    return text;
+}
+
+std::vector<std::uint64_t> journalRuns(std::string_view payload) {
+    std::vector<std::uint64_t> runs;
+    for (std::size_t at = 0; at < payload.size();) {
+        std::size_t blank = std::min(payload.find(' ', at), payload.size());
+        if (auto run = parseRunId(payload.substr(at, blank - at))) runs.push_back(*run);
+        at = blank + 1;
+    }
+    return runs;
+}
+
 std::optional<StreamMessage> waitingMessage(std::string_view payload) {
     std::size_t first = payload.find('\n');
     if (first == std::string_view::npos) return std::nullopt;
@@ -71,6 +90,8 @@ std::optional<StreamMessage> waitingMessage(std::string_view payload) {
     return StreamMessage{std::string(payload.substr(0, first)), std::string(payload.substr(first + 1, second - first - 1)),
                          std::string(payload.substr(second + 1))};
 }
+
+namespace {
 
 // The keys of the shared records, as the journal keeps them.
 std::string keysText(const std::vector<ClubQsoKey>& keys) {
@@ -101,7 +122,20 @@ ClubSession::ClubSession(SharedStream& stream, Outbox& outbox, std::string stati
       run_(run),
       rules_(rules),
       index_(station, rules),
-      startedAt_(nowNs()) {}
+      score_(station, rules) {}
+
+void ClubSession::markOwn(ClubQsoKey key) {
+    index_.markOwn(key);
+    score_.markOwn(key);
+}
+
+// The servers' clock as the presence tells it; this laptop's own only where there is no
+// presence to tell it.
+std::int64_t ClubSession::serverNow() const {
+    if (presence_ != nullptr)
+        if (std::optional<std::int64_t> now = presence_->serverNow()) return *now;
+    return nowNs();
+}
 
 ClubSession::Attached::Attached(System& sys, ClubSession& session) : sys_(sys), listening_(sys, session) {
     sys.clubIndex = &session.index_;
@@ -121,7 +155,7 @@ void ClubSession::queue(const StreamMessage& m) {
         outbox_.noteGiven(decoded->serial);
         if (decoded->kind == ClubMessageKind::logged) {
             waitingQsos_.insert(m.id);
-            index_.markOwn(decoded->key());
+            markOwn(decoded->key());
         }
     }
     toSend_.push_back(m);
@@ -188,6 +222,8 @@ void ClubSession::shareParameters(System& sys, std::string& journal) {
 // (logged by a run without the club, or an own log the stream does not hold) not yet.
 void ClubSession::start(System& sys, std::string& journal) {
     started_ = true;
+    startedAt_ = serverNow();
+    if (!runs_.empty()) journal::appendEntry(journal, journal::clubRuns, runsText(runs_));
     // What waited in the last run's journal goes first, under the ids it had.
     for (const StreamMessage& m : outbox_.waiting()) queue(m);
     const std::size_t records = recordCount(sys.log.logText);
@@ -204,7 +240,7 @@ void ClubSession::start(System& sys, std::string& journal) {
     }
     adopted_.reset();
     for (ClubQsoKey key : keys_) {
-        index_.markOwn(key);
+        markOwn(key);
         given_.insert(key);
     }
     for (std::size_t i = keys_.size(); i < records; ++i) shareRecord(sys, i, journal);
@@ -213,11 +249,13 @@ void ClubSession::start(System& sys, std::string& journal) {
 
 void ClubSession::changed(System& sys, const StateChange& change, std::string& journal) {
     using Kind = StateChange::Kind;
+    countedVersion_.reset();  // the own log may have changed
     if (change.kind == Kind::started) {
         if (!started_) start(sys, journal);
         return;
     }
     if (!started_) return;  // the start takes the log as it then stands
+    if (handedOver_) return;  // the name is another laptop's: its log is its own now
     switch (change.kind) {
     case Kind::qsoLogged: shareRecord(sys, change.record, journal); break;
     case Kind::qsoRemoved:
@@ -246,6 +284,7 @@ void ClubSession::written(System&) {
 // not yet stored.
 void ClubSession::carry(const System&, std::string& bytes) const {
     journal::appendEntry(bytes, journal::clubSerials, keysText(keys_));
+    if (!runs_.empty()) journal::appendEntry(bytes, journal::clubRuns, runsText(runs_));
     for (const StreamMessage& m : outbox_.waiting()) journal::appendEntry(bytes, journal::clubWaiting, waitingPayload(m));
 }
 
@@ -275,6 +314,14 @@ void ClubSession::replay(System&, const journal::Entry& entry) {
         if (auto m = waitingMessage(payload)) outbox_.add(*m);
         break;
     case journal::clubStored: outbox_.acknowledged(payload); break;
+    case journal::clubRuns: {
+        // The earlier runs go before this one, each once.
+        std::vector<std::uint64_t> runs = journalRuns(payload);
+        for (std::uint64_t run : runs_)
+            if (std::find(runs.begin(), runs.end(), run) == runs.end()) runs.push_back(run);
+        runs_ = std::move(runs);
+        break;
+    }
     default: return;
     }
     restored_ = true;
@@ -351,9 +398,14 @@ void ClubSession::take(const StreamNews& news, std::string& storedEntries, std::
             }
             const ClubMessage& m = *read.message;
             // What the stream stored before this program began, the start-up has weighed.
-            if (m.station == station_ && !given_.contains(m.key()) && news.storedAt >= startedAt_)
+            if (m.station == station_ && !given_.contains(m.key()) && startedAt_ != 0 && news.storedAt >= startedAt_)
                 heardElsewhereAt_ = std::max(heardElsewhereAt_, news.storedAt);
+            if (presence_ != nullptr) {
+                presence_->observeServerTime(news.storedAt);
+                if (m.kind == ClubMessageKind::logged) presence_->loggedAt(m.station, news.storedAt);
+            }
             index_.apply(m);
+            score_.apply(m);
         }
         break;
     case StreamNews::Kind::acknowledged:
@@ -371,6 +423,16 @@ void ClubSession::take(const StreamNews& news, std::string& storedEntries, std::
 }
 
 void ClubSession::woken(System& sys) {
+    if (presence_ != nullptr) {
+        presence_->woken(sys);
+        if (presence_->takenOver() && !handedOver_) {
+            // What waits goes on to the stream under the ids it has, once each; what is
+            // logged from now on stays here.
+            handedOver_ = static_cast<int>(waitingQsos_.size());
+            presence_->stop();
+            showTakenOver(sys, station_, *handedOver_);
+        }
+    }
     std::string storedEntries, sentEntries;
     std::vector<StreamNews> news = stream_.takeNews();
     for (const StreamNews& n : news) take(n, storedEntries, sentEntries);
@@ -388,18 +450,22 @@ void ClubSession::woken(System& sys) {
 }
 
 void ClubSession::showStatus(System& sys) {
+    // Figured again only when a count changed: the program shows the status after every wait.
+    if (countedVersion_ != score_.version()) {
+        clubCounts_ = score_.counts(sys.log.logText);
+        countedVersion_ = score_.version();
+    }
     QsoLog club;
-    const BandModeCounts& others = index_.bandModeCounts();
-    for (int k = 0; k < sys.rules.bandModeCount(); ++k)
-        club.bandModeCounts[k] = std::max(0, sys.log.bandModeCounts[k]) + others[static_cast<std::size_t>(k)];
+    club.bandModeCounts = clubCounts_;
     ClubStatus status{.station = station_,
                       .connected = link_.connected,
                       .servers = link_.servers,
                       .problem = std::string(streamProblemText(link_.problem)),
                       .waiting = static_cast<int>(waitingQsos_.size()),
                       .notStored = !link_.storing,
-                      .inUse = heardElsewhereAt_ != 0 && nowNs() - heardElsewhereAt_ < nameInUseNs,
+                      .inUse = heardElsewhereAt_ != 0 && serverNow() - heardElsewhereAt_ < nameInUseNs,
                       .openServer = withoutCredentials_ && link_.connected,
+                      .takenOver = handedOver_,
                       .stationsHeard = index_.stationsHeard(),
                       .total = std::accumulate(club.bandModeCounts.begin(), club.bandModeCounts.end(), 0LL),
                       .score = claimedScore(club, sys.stationParameters, sys.rules),
@@ -407,6 +473,7 @@ void ClubSession::showStatus(System& sys) {
     for (const auto& [subject, count] : dropped_) status.dropped.push_back({subject, count});
     for (const auto& [station, other] : otherRules_)
         status.otherRules.push_back({station, other.rules ? std::string(other.rules->name) : "", other.messages});
+    if (presence_ != nullptr) presence_->fill(sys, score_, status);
     showClubStatus(sys, status);
 }
 

@@ -19,10 +19,13 @@
 #include "app/club_outbox.h"
 #include "log/club_index.h"
 #include "log/club_message.h"
+#include "log/club_score.h"
 #include "platform/shared_stream.h"
 #include "ui/system.h"
 
 namespace qx0z {
+
+class ClubPresence;
 
 // The way to the stream as the stream last told it.
 struct ClubLink {
@@ -69,6 +72,13 @@ public:
     // The station met the servers without credentials of any kind: a server that lets it in
     // lets anyone in.
     void connectsWithoutCredentials() { withoutCredentials_ = true; }
+    // The presence of the club's stations, for the panel, the servers' clock and the news
+    // of a takeover; without it the session shares on as before.
+    // Its run is this run of the program: the journal keeps it among its runs.
+    void usePresence(ClubPresence* presence, std::uint64_t run) {
+        presence_ = presence;
+        runs_.push_back(run);
+    }
 
     const ClubIndex& index() const { return index_; }
     const ClubLink& link() const { return link_; }
@@ -103,6 +113,8 @@ private:
     void weighDuplicates(std::string& storedEntries, std::string& sentEntries);
     void resend(const StreamMessage& taken, std::string& storedEntries, std::string& sentEntries);
     void showStatus(System& sys);
+    void markOwn(ClubQsoKey key);
+    std::int64_t serverNow() const;
 
     SharedStream& stream_;
     Outbox& outbox_;
@@ -111,6 +123,17 @@ private:
     const std::uint64_t run_;
     const RuleSet& rules_;
     ClubIndex index_;
+    ClubScore score_;
+    // The club's counts as last figured, and what they were figured from: the stream's
+    // count's version and the own log's changes.
+    BandModeCounts clubCounts_{};
+    std::optional<std::uint64_t> countedVersion_;
+    ClubPresence* presence_ = nullptr;
+    // Another laptop took the name over: nothing more is shared, and this many QSOs that
+    // waited went to the stream all the same.
+    std::optional<int> handedOver_;
+    // The runs of the program that shared from this folder's journal, this one last.
+    std::vector<std::uint64_t> runs_;
     // The club identity of each record of the own log, oldest first, once the start has
     // matched them to the log.
     std::vector<ClubQsoKey> keys_;
@@ -142,12 +165,20 @@ private:
     std::vector<std::pair<std::string, std::uint64_t>> duplicates_;
     int idClashes_ = 0;  // own messages whose id another had taken
     bool withoutCredentials_ = false;
-    const std::int64_t startedAt_;
+    // When the session began by the servers' clock, once it is known.
+    std::int64_t startedAt_ = 0;
     ClubLink link_;
 };
 
 // How long a message of the own name from another program warns that two laptops use it.
 inline constexpr std::int64_t nameInUseNs = 60LL * 1000 * 1000 * 1000;
+
+// The runs of a clubRuns entry, and the entry's text of `runs`.
+std::vector<std::uint64_t> journalRuns(std::string_view payload);
+std::string runsText(const std::vector<std::uint64_t>& runs);
+
+// A message of the journal's clubWaiting entry, or nothing when the entry is none.
+std::optional<StreamMessage> waitingMessage(std::string_view payload);
 
 // Why the stream cannot be reached or cannot store, in the status line's words; empty
 // where the reason is none the operator can act on.

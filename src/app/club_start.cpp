@@ -1,7 +1,9 @@
 // The club's start and end around the program's run.
 #include "app/club_start.h"
 
+#include <charconv>
 #include <chrono>
+#include <unordered_set>
 
 #include "app/club_log_file.h"
 #include "app/club_name_check.h"
@@ -9,6 +11,7 @@
 #include "app/exit_statuses.h"
 #include "app/start_refusal.h"
 #include "app/stream_reading.h"
+#include "platform/nats/nats_presence.h"
 #include "platform/nats/nats_stream.h"
 #include "platform/posix/run_id.h"
 #include "ui/status_line.h"
@@ -16,11 +19,6 @@
 namespace qx0z {
 
 namespace {
-
-std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 std::uint64_t nowMs() {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -99,6 +97,11 @@ int writeClubCabrilloFromStream(NatsStreamSettings settings, const std::string& 
 }
 
 int reportClubStreamOf(NatsStreamSettings settings, std::FILE* out, std::FILE* err) {
+    {
+        // The presence bucket is made with the stream, by whoever may make them.
+        NatsPresence presence(settings, "", [] {});
+        presence.waitUntilCaughtUp(std::chrono::steady_clock::now() + std::chrono::milliseconds(streamReadingLimitMs));
+    }
     return reportClubStream(readWholeStream(std::move(settings), [](StreamNews&) {}), out, err);
 }
 
@@ -108,44 +111,153 @@ ClubStart::ClubStart(NatsStreamSettings settings, std::string station, const Rul
     : station_(std::move(station)),
       withoutCredentials_(withoutCredentials(settings)),
       rules_(rules),
-      stream_(std::make_unique<NatsStream>(std::move(settings),
+      stream_(std::make_unique<NatsStream>(settings,
                                            [this] {
                                                if (Keyboard* keyboard = wakeTarget_.load()) keyboard->wake();
                                            })),
+      presenceBucket_(std::make_unique<NatsPresence>(std::move(settings), presenceKey(station_),
+                                                     [this] {
+                                                         if (Keyboard* keyboard = wakeTarget_.load()) keyboard->wake();
+                                                     })),
+      run_(newRunId()),
+      presence_(*presenceBucket_, station_, run_),
       outbox_(nowMs()),
-      session_(*stream_, outbox_, station_, newRunId(), rules) {
+      session_(*stream_, outbox_, station_, run_, rules) {
     if (withoutCredentials_) session_.connectsWithoutCredentials();
+    session_.usePresence(&presence_, run_);
 }
 
 ClubStart::~ClubStart() {
     attached_.reset();
     wakeTarget_ = nullptr;
+    presenceBucket_.reset();
     stream_.reset();
     NatsStream::closeLibrary();
 }
 
-int ClubStart::prepare(bool journalKnowsTheClub, bool takeover, std::FILE* out, std::FILE* err) {
-    if (journalKnowsTheClub) return 0;
+namespace {
+
+// How long the start waits for the presence bucket's entries: a server that answers gives
+// them within milliseconds; one that cannot keep the bucket must not hold the start up.
+constexpr auto presenceReadingLimit = std::chrono::milliseconds(3000);
+// How long a refused start waits for the stream to store what waited in its journal.
+constexpr auto handOverLimit = std::chrono::milliseconds(5000);
+
+std::optional<std::uint64_t> decimalOf(std::string_view text) {
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The messages the journal's run had not seen stored, oldest first.
+std::vector<StreamMessage> journalWaiting(const journal::Decoded& journal) {
+    MemoryOutbox outbox(0);
+    for (const journal::Entry& entry : journal.entries) {
+        if (entry.kind == journal::clubWaiting) {
+            if (auto m = waitingMessage(entry.payload)) outbox.add(*m);
+        } else if (entry.kind == journal::clubStored) {
+            outbox.acknowledged(entry.payload);
+        }
+    }
+    return outbox.waiting();
+}
+
+// The serials of the QSOs the journal's runs shared, those still waiting included.
+std::unordered_set<std::uint64_t> journalSerials(const journal::Decoded& journal) {
+    std::unordered_set<std::uint64_t> serials;
+    for (const journal::Entry& entry : journal.entries) {
+        std::string_view payload = entry.payload;
+        if (entry.kind == journal::clubShared || entry.kind == journal::clubSerials) {
+            for (std::size_t at = 0; at < payload.size();) {
+                std::size_t blank = std::min(payload.find(' ', at), payload.size());
+                if (auto serial = decimalOf(payload.substr(at, blank - at))) serials.insert(*serial);
+                at = blank + 1;
+            }
+        } else if (entry.kind == journal::clubWaiting) {
+            if (auto m = waitingMessage(payload))
+                if (auto decoded = decodeClubMessage(m->subject, m->payload)) serials.insert(decoded->serial);
+        }
+    }
+    return serials;
+}
+
+}  // namespace
+
+int ClubStart::refuse(const journal::Decoded* journal, long long secondsAgo, std::FILE* err) {
+    if (journal != nullptr) {
+        // They were made on the air and belong in the entry, whoever has the name now.
+        std::unordered_set<std::string> unstored;
+        for (StreamMessage& m : journalWaiting(*journal)) {
+            unstored.insert(m.id);
+            stream_->send(std::move(m));
+        }
+        const std::size_t handed = unstored.size();
+        auto until = std::chrono::steady_clock::now() + handOverLimit;
+        while (!unstored.empty() && stream_->waitForNews(until))
+            for (const StreamNews& news : stream_->takeNews())
+                if (news.kind == StreamNews::Kind::acknowledged) unstored.erase(news.id);
+        if (handed > 0)
+            std::fprintf(err, "qx0z: %zu of this laptop's QSOs handed to the club's stream, %zu not stored yet\n",
+                         handed - unstored.size(), unstored.size());
+    }
+    return refuseStart(nameInUse(station_, secondsAgo), "start with --takeover to go on as " + station_ + " here",
+                       exitNameInUse);
+}
+
+int ClubStart::prepare(const journal::Decoded* journal, bool takeover, std::FILE* out, std::FILE* err) {
+    const bool ownRestart = journal != nullptr && journalKnowsTheClub(*journal);
+    // The bucket is read meanwhile, on its own connection.
+    const auto presenceDeadline = std::chrono::steady_clock::now() + presenceReadingLimit;
     // The station's own messages alone: the others come to the index in the background,
-    // while the first screens are shown.
-    SubjectReading reading = stream_->readSubject(clubSubject(station_), std::chrono::milliseconds(streamReadingLimitMs),
-                                                  [err] { tellSlow(err); });
+    // while the first screens are shown. A laptop's own restart has its log from its
+    // journal and reads them only to see whether another laptop went on under its name:
+    // with the servers away it does not wait long for them.
+    const auto readingLimit = ownRestart ? std::chrono::milliseconds(presenceReadingLimit)
+                                         : std::chrono::milliseconds(streamReadingLimitMs);
+    SubjectReading reading = stream_->readSubject(clubSubject(station_), readingLimit, [err] { tellSlow(err); });
     if (reading.problem == StreamProblem::noJetStream) tellNoJetStream(err);
     std::vector<ClubMessage> own;
-    std::int64_t newestOwn = 0;
     for (const StreamNews& news : reading.messages) {
         auto m = readClubMessage(news.subject, news.payload, &rules_).message;
         if (!m || m->station != station_) continue;
-        newestOwn = std::max(newestOwn, news.storedAt);
+        presence_.observeServerTime(news.storedAt);
         own.push_back(std::move(*m));
     }
-    // Read before this program said anything, every message of the name comes from another.
-    if (auto ago = nameHeardAgo(newestOwn, nowNs())) {
-        if (!takeover)
-            return refuseStart(nameInUse(station_, *ago), "start with --takeover to go on as " + station_ + " here",
-                               exitNameInUse);
-        std::fprintf(out, "%s\n", takeoverNotice(station_, *ago).c_str());
-        session_.heardElsewhere(newestOwn);
+    presenceBucket_->waitUntilCaughtUp(presenceDeadline);
+    presence_.takeNews();
+    // Another laptop's program holds the name now, by the servers' clock; an earlier run
+    // of this folder's journal is this laptop's own, crashed or killed.
+    std::vector<std::uint64_t> ownRuns;
+    if (ownRestart)
+        for (const journal::Entry& entry : journal->entries)
+            if (entry.kind == journal::clubRuns)
+                for (std::uint64_t run : journalRuns(entry.payload)) ownRuns.push_back(run);
+    if (auto holder = presence_.otherRunOnName();
+        holder && std::find(ownRuns.begin(), ownRuns.end(), holder->run) == ownRuns.end()) {
+        if (!takeover) return refuse(ownRestart ? journal : nullptr, holder->secondsAgo, err);
+        std::fprintf(out, "%s\n", takeoverNotice(station_, holder->secondsAgo).c_str());
+        if (auto now = presence_.serverNow()) session_.heardElsewhere(*now - holder->secondsAgo * 1'000'000'000LL);
+    }
+    if (ownRestart) {
+        // A QSO of the name that none of this journal's runs logged, stored after its last
+        // shared one: another laptop went on as this station meanwhile (and may be gone
+        // again, its presence expired).
+        std::unordered_set<std::uint64_t> serials = journalSerials(*journal);
+        std::int64_t lastShared = 0, newestOther = 0;
+        for (const StreamNews& news : reading.messages) {
+            auto m = decodeClubMessage(news.subject, news.payload);
+            if (!m || m->station != station_ || m->kind != ClubMessageKind::logged) continue;
+            if (serials.contains(m->serial))
+                lastShared = std::max(lastShared, news.storedAt);
+            else
+                newestOther = std::max(newestOther, news.storedAt);
+        }
+        if (newestOther > lastShared && !takeover) {
+            std::int64_t now = presence_.serverNow().value_or(newestOther);
+            return refuse(journal, std::max<std::int64_t>(0, now - newestOther) / 1'000'000'000LL, err);
+        }
+        return 0;
     }
     // Only the whole of them tells the station's own log: without it the station starts
     // empty, as a new one, and the stream's QSOs of its name count as the club's.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/club_outbox.h"
+#include "app/club_presence.h"
 #include "app/club_session.h"
 #include "log/club_log.h"
 #include "platform/nats/nats_settings.h"
@@ -22,6 +23,7 @@
 namespace qx0z {
 
 class NatsStream;
+class NatsPresence;
 class Keyboard;
 
 // How long the club's stream is read at most before the club's log or a start goes on.
@@ -59,13 +61,15 @@ public:
     ClubStart(const ClubStart&) = delete;
     ClubStart& operator=(const ClubStart&) = delete;
 
-    // Before the terminal is taken, once the journal is open. A journal that holds a run
-    // with the club's entries is this laptop's own restart, and nothing needs the stream
-    // yet. Otherwise the station's own messages on the stream are read to their end: a
-    // name another program used within the last minute refuses the start unless
-    // `takeover` (lines on `out` and `err`), and the own log that they hold comes back
-    // where the journal has none. Returns 0 to go on, or the exit status.
-    int prepare(bool journalKnowsTheClub, bool takeover, std::FILE* out, std::FILE* err);
+    // Before the terminal is taken, once the journal is open (`journal`: its entries, when
+    // there is one). A live presence of another run under the station's name refuses the
+    // start unless `takeover` (lines on `out` and `err`); so does, for a journal that holds
+    // a run with the club's entries (this laptop's own restart), a QSO of the name that
+    // another run logged since the journal's last shared one, after the QSOs that waited in
+    // the journal have been handed to the stream. Without such a journal the station's own
+    // messages on the stream are read to their end and the own log that they hold comes
+    // back. Returns 0 to go on, or the exit status.
+    int prepare(const journal::Decoded* journal, bool takeover, std::FILE* out, std::FILE* err);
 
     // From here on the session follows `sys` and the stream's news wake `keyboard`.
     void attach(System& sys, Keyboard& keyboard);
@@ -79,12 +83,17 @@ public:
 
 private:
     void tellNoJetStream(std::FILE* err);
+    // Refused: the journal's waiting messages go to the stream first, within a limit.
+    int refuse(const journal::Decoded* journal, long long secondsAgo, std::FILE* err);
 
     const std::string station_;
     const bool withoutCredentials_;
     const RuleSet& rules_;
     std::atomic<Keyboard*> wakeTarget_{nullptr};
     std::unique_ptr<NatsStream> stream_;
+    std::unique_ptr<NatsPresence> presenceBucket_;
+    const std::uint64_t run_;
+    ClubPresence presence_;
     MemoryOutbox outbox_;
     ClubSession session_;
     std::optional<StationFromStream> takenOver_;

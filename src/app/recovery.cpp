@@ -34,13 +34,6 @@ constexpr std::string_view recoveryBox[] = {
 constexpr int boxTop = 8;
 constexpr std::size_t boxInner = 35;
 
-// `text` centred in `width` columns.
-std::string centred(std::string_view text, std::size_t width) {
-    if (text.size() >= width) return std::string(text.substr(0, width));
-    std::size_t left = (width - text.size()) / 2;
-    return std::string(left, ' ') + std::string(text) + std::string(width - text.size() - left, ' ');
-}
-
 }  // namespace
 
 Recovery recoverFromJournal(System& sys) {

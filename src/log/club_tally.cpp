@@ -16,7 +16,7 @@ std::string key(std::string_view call, char code) { return std::string(call) + '
 }  // namespace
 
 void ClubTally::add(std::string_view call, char code) {
-    int index = bandModeIndex(code);
+    int index = rules_->indexOf(code);
     if (index < 0) return;
     if (++worked_[key(call, code)] > 1) return;
     ++counts_[static_cast<std::size_t>(index)];
@@ -24,7 +24,7 @@ void ClubTally::add(std::string_view call, char code) {
 }
 
 void ClubTally::remove(std::string_view call, char code) {
-    int index = bandModeIndex(code);
+    int index = rules_->indexOf(code);
     if (index < 0) return;
     auto it = worked_.find(key(call, code));
     if (it == worked_.end()) return;
@@ -34,12 +34,17 @@ void ClubTally::remove(std::string_view call, char code) {
     --total_;
 }
 
-long long ClubTally::claimedScore(const StationParameters& parameters) const {
-    return entrySummary(counts_, parameters).claimedScore;
+int ClubTally::timesWorked(std::string_view call, char code) const {
+    auto it = worked_.find(key(call, code));
+    return it == worked_.end() ? 0 : it->second;
 }
 
-ClubTally tallyClubMessages(const std::vector<ClubMessage>& messages) {
-    ClubTally tally;
+long long ClubTally::claimedScore(const StationParameters& parameters) const {
+    return entrySummary(counts_, parameters, *rules_).claimedScore;
+}
+
+ClubTally tallyClubMessages(const std::vector<ClubMessage>& messages, const RuleSet& rules) {
+    ClubTally tally(rules);
     // A QSO counts once however often the stream holds it, and a deletion takes it away.
     std::map<std::pair<std::string, ClubQsoKey>, const ClubMessage*> logged;
     for (const ClubMessage& m : messages) {

@@ -17,16 +17,22 @@ namespace qx0z {
 
 class ClubTally {
 public:
-    // One QSO with `call` on the band/mode `code` more, or fewer; a code outside A..P counts
-    // nowhere, and taking away what was never added changes nothing.
+    explicit ClubTally(const RuleSet& rules = classicRules) : rules_(&rules) {}
+
+    // One QSO with `call` on the band/mode `code` more, or fewer; a code outside the rule
+    // set's counts nowhere, and taking away what was never added changes nothing.
     void add(std::string_view call, char code);
     void remove(std::string_view call, char code);
+
+    // How many of the QSOs added have `call` on `code`: 0 when it is not worked there yet.
+    int timesWorked(std::string_view call, char code) const;
 
     const BandModeCounts& bandModeCounts() const { return counts_; }
     long long qsoTotal() const { return total_; }
     long long claimedScore(const StationParameters& parameters) const;
 
 private:
+    const RuleSet* rules_;
     // How many QSOs each call has on each band/mode: its first counts, the rest repeat it.
     std::unordered_map<std::string, int> worked_;
     BandModeCounts counts_{};
@@ -35,6 +41,6 @@ private:
 
 // The tally of the QSOs that `messages` (in the stream's order) leave logged and not
 // deleted: the counts of the club's log that these messages make.
-ClubTally tallyClubMessages(const std::vector<ClubMessage>& messages);
+ClubTally tallyClubMessages(const std::vector<ClubMessage>& messages, const RuleSet& rules = classicRules);
 
 }  // namespace qx0z

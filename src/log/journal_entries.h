@@ -46,6 +46,7 @@ enum Kind : std::uint8_t {
     clubWaiting = 22,  // a message to share: subject, id and payload, a line end between them
     clubStored = 23,   // the stream stored the message with this id
     clubSerials = 24,  // every shared record's RUN.SERIAL, oldest first, blank-separated
+    clubRuns = 25,     // the runs of the program that shared from this journal, blank-separated
 };
 
 struct Entry {
@@ -112,7 +113,7 @@ std::string snapshotPayload(const JournalState& state);
 // parts of the program that wrote them.
 bool isStateKind(std::uint8_t kind);
 // Whether `kind` is one of the club's.
-constexpr bool isClubKind(std::uint8_t kind) { return kind >= clubShared && kind <= clubSerials; }
+constexpr bool isClubKind(std::uint8_t kind) { return kind >= clubShared && kind <= clubRuns; }
 
 // Applies one entry to `state`. False when the payload does not read as its kind says
 // (the state may then be partly changed). Kinds this program does not know are left for

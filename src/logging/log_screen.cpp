@@ -492,6 +492,12 @@ LogScreenChoice enterQsos(System& sys) {
 
 Next runLogScreen(System& sys) {
     drawLogScreen(sys);
+    // The club's presence tells the others whether the station is logging.
+    struct OnLogScreen {
+        System& sys;
+        explicit OnLogScreen(System& s) : sys(s) { sys.onLogScreen = true; }
+        ~OnLogScreen() { sys.onLogScreen = false; }
+    } onLogScreen(sys);
     switch (enterQsos(sys)) {
     case LogScreenChoice::save: return Next::saveFile;
     case LogScreenChoice::bandMode: return Next::bandMode;

@@ -158,6 +158,12 @@ void pauseShort(System& sys) {
 
 std::string decimal(long long value) { return std::to_string(value); }
 
+std::string centred(std::string_view text, std::size_t width) {
+    if (text.size() >= width) return std::string(text.substr(0, width));
+    std::size_t left = (width - text.size()) / 2;
+    return std::string(left, ' ') + std::string(text) + std::string(width - text.size() - left, ' ');
+}
+
 std::string lastDigits(long long value, std::size_t width) {
     std::string text = decimal(value);
     return text.size() > width ? text.substr(text.size() - width) : text;

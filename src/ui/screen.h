@@ -65,6 +65,8 @@ void pauseShort(System& sys);
 
 // Decimal text without blanks.
 std::string decimal(long long value);
+// `text` centred in `width` columns (cut to them when longer), blanks either side.
+std::string centred(std::string_view text, std::size_t width);
 // The decimal text of `value`, at most its last `width` characters.
 std::string lastDigits(long long value, std::size_t width);
 // `text` `times` times over.

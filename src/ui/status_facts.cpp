@@ -126,7 +126,11 @@ StatusGroup clubStatus(const ClubStatus& club) {
     auto add = [&](FactName name, std::vector<std::string> forms, std::vector<std::string> lines) {
         group.facts.push_back({name, std::move(forms), std::move(lines)});
     };
-    if (club.inUse) add(FactName::clubInUse, {"IN USE"}, {club.station + " ALSO IN USE ON ANOTHER LAPTOP"});
+    if (club.takenOver)
+        add(FactName::clubInUse, {"TAKEN OVER"},
+            {"STATION " + club.station + " TAKEN OVER", "  BY ANOTHER LAPTOP",
+             "  " + plural(*club.takenOver, "QSO", "QSOs") + " HANDED OVER"});
+    else if (club.inUse) add(FactName::clubInUse, {"IN USE"}, {club.station + " ALSO IN USE ON ANOTHER LAPTOP"});
     std::string waiting = std::to_string(club.waiting);
     if (!club.connected) {
         std::vector<std::string> lines{club.station + " OFFLINE, " + plural(club.waiting, "QSO", "QSOs") + " WAITING"};

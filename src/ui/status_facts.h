@@ -65,6 +65,9 @@ struct ClubStatus {
     bool inUse = false;
     // The server let the station in without credentials, and so lets anyone in.
     bool openServer = false;
+    // Another laptop took the name over: this one shares nothing more, and handed the
+    // stream this many QSOs that waited for it.
+    std::optional<int> takenOver;
     int stationsHeard = 0;
     long long total = 0;  // the club's QSOs
     long long score = 0;

@@ -56,6 +56,8 @@ struct System {
     PanelColours statusPanelColours;
     // The other stations' QSOs, with --club: the dupe check covers them too.
     const ClubIndex* clubIndex = nullptr;
+    // The LOG screen is up (its sub-screens aside): the club's presence says so.
+    bool onLogScreen = false;
     // The band/mode of the radio's newest reading (--rig), until the LOG screen takes it
     // or a choice on SELECT BAND/MODE comes after it.
     std::optional<char> radioBandMode;

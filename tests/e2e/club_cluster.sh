@@ -12,7 +12,8 @@ nats_cluster s1 s2 s3
 club_station A "$(nats_cluster_url s1 s2 s3)"
 club_station B "$(nats_cluster_url s2 s3 s1)"
 club_station C "$(nats_cluster_url s3 s1 s2)"
-for name in A B C; do club_wait_status "$name" "$name·3 SRV·2 STN" 30; done
+declare -A also=([A]=B,C [B]=A,C [C]=A,B)  # all on 40 m SSB
+for name in A B C; do club_wait_status "$name" "$name·3 SRV·ALSO AT ${also[$name]}" 30; done
 
 declare -A calls
 for name in A B C; do
@@ -34,7 +35,7 @@ nats_kill s1
 log_round 6 10
 
 # Under the sanitizers and a full test run, the cluster can take a while to settle.
-for name in A B C; do club_wait_status "$name" "$name·2 SRV·2 STN·30 QSO·150 PTS" 60; done
+for name in A B C; do club_wait_status "$name" "$name·2 SRV·ALSO AT ${also[$name]}·30 QSO·150 PTS" 60; done
 for name in A B C; do
   for other in A B C; do
     [ "$other" = "$name" ] && continue

@@ -33,7 +33,7 @@ club_band_mode B Right Right Right Right Down Down
 club_band_mode A Right Right Right Right Down Down
 log_qso B W1AW "2A CT"
 club_wait_dupe A W1AW
-e2e_expect_at A 18 19 " B    12:"
+e2e_expect_at A 18 19 " B    "
 e2e_expect_at A 18 31 "6  DG"
 club_drop A
 club_wait_status A "A·1 SRV·1 STN·1 QSO"

@@ -12,8 +12,8 @@ url="nats://127.0.0.1:$port"
 nats_start one "$port"
 club_station A "$url"
 club_station B "$url"
-club_wait_status A "A·1 SRV·1 STN"
-club_wait_status B "B·1 SRV·1 STN"
+club_wait_status A "A·1 SRV·ALSO AT B"
+club_wait_status B "B·1 SRV·ALSO AT A"
 
 nats_stop one
 club_wait_status A "A·OFFLINE 0"
@@ -23,7 +23,7 @@ for call in "${calls[@]}"; do club_log A "$call"; done
 club_wait_status A "A·OFFLINE 20·"
 
 nats_start one "$port"
-club_wait_status A "A·1 SRV·1 STN·20 QSO·100 PTS"
-club_wait_status B "B·1 SRV·1 STN·20 QSO·100 PTS"
+club_wait_status A "A·1 SRV·ALSO AT B·20 QSO·100 PTS"
+club_wait_status B "B·1 SRV·ALSO AT A·20 QSO·100 PTS"
 club_expect_once B A "${calls[@]}"
 echo "PASS"

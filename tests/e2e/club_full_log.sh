@@ -16,7 +16,7 @@ python3 "$here/scripts/make-full-log.py" --qsos 9997 "$E2E_DIR/station-A/FULL.FD
 club_station A "$url"
 club_station B "$url"
 club_log A W1AW
-club_wait_status B "B·1 SRV·1 STN·1 QSO"
+club_wait_status B "1 QSO"
 
 club_press_until A F3 "LOG OPTIONS"
 club_press_until A 6 "║     MAIN MENU     ║"
@@ -29,8 +29,8 @@ club_press_until A x "║     MAIN MENU     ║"
 club_press_until A 3 "R E A D Y"
 e2e_expect_at A 12 1 "║QSOs│9997│"
 
-club_wait_status A "A·1 SRV·1 STN·9997 QSO" 60
-club_wait_status B "B·1 SRV·1 STN·9997 QSO" 60
+club_wait_status A "9997 QSO" 60  # no room left for the stations heard
+club_wait_status B "9997 QSO" 60
 club_wait_club_log "$url" A "$E2E_DIR/A.FDD" "9997 QSOs written to $E2E_DIR/A.FDD, 0 dupes left out"
 grep -qF ">W1AW<" "$E2E_DIR/A.FDD" && e2e_fail "the QSO the load replaced is still in the club's log"
 echo "PASS: club_full_log"

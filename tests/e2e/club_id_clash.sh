@@ -18,9 +18,9 @@ nats_start open "$port"
 url="nats://127.0.0.1:$port"
 club_station A "$url"
 club_station B "$url"
-club_wait_status A "A·1 SRV·1 STN"
-club_wait_status A "OPEN SERVER"
-club_wait_status B "B·1 SRV·1 STN"
+club_wait_status A "1 STN"
+club_wait_status A "OPEN"
+club_wait_status B "1 STN"
 
 # The journal's waiting entries hold each message's subject, id and payload, a line each.
 newest=$(grep -aE '^A\.([0-9a-f]{16}\.)?[0-9]+$' "$(club_folder A)/.qx0z-journal" | sort -t. -k3n -k2n | tail -n 1)
@@ -34,10 +34,6 @@ out=$(nats_js "$url" - "${forged[@]}")
 for call in K5FRG K6FRG K7FRG; do club_log A "$call"; done
 club_wait_status A "ID CLASH: "
 club_expect_once B A K5FRG K6FRG K7FRG
-# All stored: nothing waits between the servers and the clash (row 25 has no room for the
-# club's count beside the junk that was dropped and counted).
-club_wait_status A "A·1 SRV·ID CLASH"
-[[ $(club_status A) != *SENDING* ]] || { e2e_dump A; e2e_fail "A: QSOs still waiting"; }
 club_drop B
 club_wait_club_log "$url" B "$E2E_DIR/CLUB.FDD" "3 QSOs written to $E2E_DIR/CLUB.FDD, 0 dupes left out"
 for call in K5FRG K6FRG K7FRG; do

@@ -12,7 +12,8 @@ nats_cluster s1 s2 s3
 
 club_station A "$(nats_cluster_url s1 s2 s3)"
 club_station B "$(nats_cluster_url s2 s3 s1)"
-for name in A B; do club_wait_status "$name" "$name·3 SRV·1 STN" 30; done
+declare -A also=([A]=B [B]=A)  # both on 40 m SSB
+for name in A B; do club_wait_status "$name" "$name·3 SRV·ALSO AT ${also[$name]}" 30; done
 
 nats_kill s2
 nats_kill s3
@@ -23,7 +24,7 @@ club_wait_status A "A·NOT STORED 2" 30
 awk -v a="$logged" -v b="$EPOCHREALTIME" 'BEGIN { printf "NOT STORED shown %.1f s after the QSO\n", b - a }'
 
 nats_cluster_start s2
-club_wait_status A "A·2 SRV·1 STN·2 QSO" 60
-club_wait_status B "B·2 SRV·1 STN·2 QSO" 60
+club_wait_status A "A·2 SRV·ALSO AT B·2 QSO" 60
+club_wait_status B "B·2 SRV·ALSO AT A·2 QSO" 60
 club_expect_once B A K1QAA K1QAB
 echo "PASS: club_quorum"

@@ -14,7 +14,7 @@ club_station A "$url"
 club_station B "$url"
 club_log A W1AW
 club_log A K1ABC
-club_wait_status B "B·1 SRV·1 STN·2 QSO·10 PTS"
+club_wait_status B "B·1 SRV·ALSO AT A·2 QSO·10 PTS"
 
 nats_stop one
 club_wait_status A "A·OFFLINE 0"
@@ -25,8 +25,8 @@ e2e_tmux kill-session -t A
 
 nats_start one "$port"
 club_station A "$url"
-club_wait_status A "A·1 SRV·1 STN·3 QSO·15 PTS"
+club_wait_status A "A·1 SRV·ALSO AT B·3 QSO·15 PTS"
 club_log A N3GHI
-club_wait_status B "B·1 SRV·1 STN·4 QSO·20 PTS"
+club_wait_status B "B·1 SRV·ALSO AT A·4 QSO·20 PTS"
 club_expect_once B A W1AW K1ABC K2XYZ N3GHI
 echo "PASS"

@@ -52,7 +52,8 @@ for i in range(20000): print("LOG C %d E K%dAB 1200" % (i + 1, i % 10))' >"$E2E_
   e2e_fail "C's QSOs could not be put on the stream"
 
 club_station B "$url" --club-credentials="$club/B.creds"
-club_wait_status B "B·1 SRV·2 STN·20001 QSO"
+# Each call once per band/mode, as the club's log below counts them: A's W1AW and C's ten calls.
+club_wait_status B "B·1 SRV·ALSO AT A·2 STN·11 QSO"
 club_expect_once B A W1AW
 club_log B K1ABC
 club_expect_once A B K1ABC

@@ -33,7 +33,7 @@ club_wait_status B "B·1 SRV"
 club_wait_status C "C·OFFLINE 0·TLS FAILED"
 club_log A W1AW
 club_expect_once B A W1AW
-club_wait_status A "A·1 SRV·1 STN·1 QSO·5 PTS"
+club_wait_status A "A·1 SRV·ALSO AT B·1 STN·1 QSO·5 PTS"
 
 # A station that signed its way in over TLS leaves as any other.
 club_press_until A F3 "LOG OPTIONS"

@@ -11,8 +11,8 @@ nats_start one "$port"
 url="nats://127.0.0.1:$port"
 club_station A "$url"
 club_station B "$url"
-club_wait_status A "A·1 SRV·1 STN"
-club_wait_status B "B·1 SRV·1 STN"
+club_wait_status A "A·1 SRV·ALSO AT B·1 STN"
+club_wait_status B "B·1 SRV·ALSO AT A·1 STN"
 
 club_log A W1AW
 club_wait_dupe B W1AW
@@ -22,7 +22,7 @@ e2e_expect_at B 17 31 "40 SSB "
 [[ $(e2e_text_at B 17 25 5) =~ ^[0-2][0-9]:[0-5][0-9]$ ]] || { e2e_dump B; e2e_fail "B: no time in the worked line"; }
 e2e_expect_blank B 24 18 22
 club_drop B
-club_wait_status B "B·1 SRV·1 STN·1 QSO·5 PTS"
+club_wait_status B "B·1 SRV·ALSO AT A·1 STN·1 QSO·5 PTS"
 
 # 20 m CW: two to the right of 40 m, one down.
 club_band_mode B Right Down
@@ -30,7 +30,7 @@ club_band_mode B Right Down
 e2e_expect_at B 17 19 " A    "
 e2e_keys B Enter
 e2e_wait_for B "R E A D Y"
-club_wait_status A "A·1 SRV·1 STN·2 QSO·15 PTS"
+club_wait_status A "A·1 SRV·1 STN·2 QSO·15 PTS"  # no longer on one band/mode
 
 club_delete_newest A
 club_wait_status B "B·1 SRV·1 STN·1 QSO·10 PTS"
