@@ -21,27 +21,25 @@ std::int64_t steadyNs() {
 }
 
 // The box that tells the operator the name went to another laptop; its lines are written
-// into it.
+// into it. It stands exactly over the LOG screen's list of the newest QSOs, which the next
+// QSO draws again whole.
 constexpr std::string_view takenOverBox[] = {
-    "╔═══════════════════════════════════╗"_cp,  "║                                   ║░"_cp,
-    "║                                   ║░"_cp,  "╟───────────────────────────────────╢░"_cp,
-    "║                                   ║░"_cp,  "║                                   ║░"_cp,
-    "╚═══════════════════════════════════╝░"_cp, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"_cp,
+    "╔════════════════════════════════════╗"_cp, "║                                    ║"_cp,
+    "║                                    ║"_cp, "║                                    ║"_cp,
+    "╚════════════════════════════════════╝"_cp,
 };
-// Over the list of the newest QSOs, which the next QSO draws again, and clear of the call.
-constexpr int takenOverTop = 16;
-constexpr std::size_t takenOverInner = 35;
+constexpr int takenOverTop = 18;
+constexpr std::size_t takenOverInner = 36;
 
 }  // namespace
 
 void showTakenOver(System& sys, std::string_view station, int handedOver) {
-    drawBox(sys, takenOverTop, 2, takenOverBox);
+    drawLines(sys, takenOverTop, 2, takenOverBox);
     writeAt(sys, takenOverTop + 1, 3, centred("STATION " + std::string(station) + " TAKEN OVER", takenOverInner));
     writeAt(sys, takenOverTop + 2, 3, centred("BY ANOTHER LAPTOP", takenOverInner));
-    writeAt(sys, takenOverTop + 4, 3,
+    writeAt(sys, takenOverTop + 3, 3,
             centred(std::to_string(handedOver) + (handedOver == 1 ? " QSO" : " QSOs") + " handed to the club",
                       takenOverInner));
-    writeAt(sys, takenOverTop + 5, 3, centred("later ones stay in this log", takenOverInner));
     playTune(sys, Tune::warning);
 }
 
