@@ -132,7 +132,7 @@ void ClubPresence::fill(System& sys, const ClubScore& score, ClubStatus& status)
         // A station of other rules is no part of this club's entry: its band/mode codes and
         // its parameters read otherwise, and RULES DIFFER says so.
         auto otherRules = std::find_if(status.otherRules.begin(), status.otherRules.end(),
-                                       [&name](const auto& other) { return other.station == name; });
+                                       [&line](const auto& other) { return other.station == line.name; });
         if (isOwn || !line.alive || otherRules != status.otherRules.end()) continue;
         if (own != 0 && r.code == own) alsoAt.push_back(name);
         for (const std::string& field : parameterFieldsDiffering(sys.stationParameters, r.parameters))
