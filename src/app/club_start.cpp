@@ -71,11 +71,19 @@ StreamReading readWholeStream(NatsStreamSettings settings, const std::function<v
 
 namespace {
 
-// The whole stream's messages as the club's log of `rules` takes them.
-StreamReading readClubMessages(NatsStreamSettings settings, const RuleSet& rules, ClubMessages& messages) {
-    return readWholeStream(std::move(settings), [&messages, &rules](StreamNews& news) {
+using ClubFileWriter = int (*)(const StreamReading&, const ClubMessages&, std::string_view,
+                               const std::vector<std::string>&, const std::string&, bool, const RuleSet&, std::FILE*,
+                               std::FILE*);
+
+// The whole stream's messages as the club's log of `rules` takes them, written by `write`.
+int writeFromStream(ClubFileWriter write, NatsStreamSettings settings, const std::string& station,
+                    const std::vector<std::string>& trusted, const std::string& path, bool force,
+                    const RuleSet& rules) {
+    ClubMessages messages;
+    StreamReading reading = readWholeStream(std::move(settings), [&messages, &rules](StreamNews& news) {
         if (news.kind == StreamNews::Kind::message) messages.take(news.subject, news.payload, rules);
     });
+    return write(reading, messages, station, trusted, path, force, rules, stdout, stderr);
 }
 
 }  // namespace
@@ -83,17 +91,13 @@ StreamReading readClubMessages(NatsStreamSettings settings, const RuleSet& rules
 int writeClubLogFromStream(NatsStreamSettings settings, const std::string& station,
                            const std::vector<std::string>& trusted, const std::string& path, bool force,
                            const RuleSet& rules) {
-    ClubMessages messages;
-    StreamReading reading = readClubMessages(std::move(settings), rules, messages);
-    return writeClubLog(reading, messages, station, trusted, path, force, rules, stdout, stderr);
+    return writeFromStream(writeClubLog, std::move(settings), station, trusted, path, force, rules);
 }
 
 int writeClubCabrilloFromStream(NatsStreamSettings settings, const std::string& station,
                                 const std::vector<std::string>& trusted, const std::string& path, bool force,
                                 const RuleSet& rules) {
-    ClubMessages messages;
-    StreamReading reading = readClubMessages(std::move(settings), rules, messages);
-    return writeClubCabrillo(reading, messages, station, trusted, path, force, rules, stdout, stderr);
+    return writeFromStream(writeClubCabrillo, std::move(settings), station, trusted, path, force, rules);
 }
 
 int reportClubStreamOf(NatsStreamSettings settings, std::FILE* out, std::FILE* err) {
