@@ -3,7 +3,8 @@
 # on a cluster of three servers; two of the servers are killed, so that the one left has
 # no quorum and stores nothing. Station A logs two QSOs: its status line says NOT STORED
 # with their count, although a server still takes what it publishes. Once one of the two
-# is back, the count goes to 0 and station B has both QSOs, once each.
+# is back, the count goes to 0, station B has both QSOs, once each, and each sees the other
+# on its band/mode again (B's reading of the presence, fed by a server killed, made again).
 set -euo pipefail
 source "$(dirname "$0")/lib/club.bash"
 club_init "${1:?usage: club_quorum.sh QX0Z_BINARY}"

@@ -25,6 +25,7 @@ constexpr std::int64_t watchHeartbeatNs = 20LL * 1000 * 1000 * 1000;
 constexpr auto firstRest = milliseconds(250);
 constexpr auto restCap = milliseconds(4000);
 constexpr auto putRetry = milliseconds(2000);
+constexpr auto echoWait = milliseconds(3000);
 constexpr int maxReplicas = 3;
 constexpr int maxValueBytes = 1024;
 
@@ -130,6 +131,11 @@ bool NatsPresence::setUp() {
     jsErrCode error = static_cast<jsErrCode>(0);
     if (js_GetStreamInfo(&info, jetStream_, stream.c_str(), nullptr, &error) != NATS_OK) return false;
     const bool empty = info->State.Msgs == 0;
+    {
+        // What the bucket held before this reading comes with it, or had expired already.
+        std::lock_guard lock(mutex_);
+        seenSequence_ = std::max(seenSequence_, info->State.LastSeq);
+    }
     jsStreamInfo_Destroy(info);
     jsSubOptions subOptions;
     jsSubOptions_Init(&subOptions);
@@ -179,11 +185,13 @@ void NatsPresence::onEntry(natsConnection*, natsSubscription*, natsMsg* msg, voi
             news.value.assign(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
         news.createdNs = meta->Timestamp;
         const bool last = meta->NumPending == 0;
+        const std::uint64_t sequence = meta->Sequence.Stream;
         jsMsgMetaData_Destroy(meta);
         bool first = false;
         {
             std::lock_guard lock(self->mutex_);
             first = !self->caughtUp_;
+            self->seenSequence_ = std::max(self->seenSequence_, sequence);
         }
         self->post(std::move(news));
         if (last && first) self->post(caughtUpNews());
@@ -191,6 +199,28 @@ void NatsPresence::onEntry(natsConnection*, natsSubscription*, natsMsg* msg, voi
         jsMsgMetaData_Destroy(meta);
     }
     natsMsg_Destroy(msg);
+}
+
+// False when the reading has stalled: the bucket holds entries it has not given, and it
+// gave none since the last check. The library finds a reading whose server went only by
+// missed heartbeats, and a reading it then fails to make again (the servers without
+// quorum) it may not make again at all; meanwhile every other station looks gone.
+bool NatsPresence::readingFlows() {
+    const std::string stream = "KV_" + std::string(clubPresenceBucket);
+    jsStreamInfo* info = nullptr;
+    jsErrCode error = static_cast<jsErrCode>(0);
+    // A server that cannot tell says nothing of the reading.
+    if (js_GetStreamInfo(&info, jetStream_, stream.c_str(), nullptr, &error) != NATS_OK) return true;
+    const std::uint64_t last = info->State.LastSeq;
+    jsStreamInfo_Destroy(info);
+    std::uint64_t seen = 0;
+    {
+        std::lock_guard lock(mutex_);
+        seen = seenSequence_;
+    }
+    const bool flows = seen >= last || seen != checkedSequence_;
+    checkedSequence_ = seen;
+    return flows;
 }
 
 void NatsPresence::tearDown() {
@@ -230,15 +260,21 @@ void NatsPresence::run() {
             continue;
         }
         rest = firstRest;
+        checkedSequence_ = 0;
         auto refreshAt = Clock::now() + std::chrono::nanoseconds(presenceRefreshNs);
         bool retrying = false;
         Clock::time_point retryAt{};
+        // The own entry put last, which the reading gives back unless it has stalled.
+        std::uint64_t echoRevision = 0;
+        Clock::time_point echoAt{};
         for (;;) {
             std::optional<std::string> value;
             bool refresh = false;
+            bool echoMissing = false;
             {
                 std::unique_lock lock(mutex_);
                 auto until = retrying ? std::min(refreshAt, retryAt) : refreshAt;
+                if (echoRevision != 0) until = std::min(until, echoAt);
                 changed_.wait_until(lock, until, [&] {
                     return stopping_ || (toPut_ && !key_.empty() && !retrying) || Clock::now() >= until;
                 });
@@ -248,12 +284,18 @@ void NatsPresence::run() {
                     toPut_.reset();
                 }
                 refresh = Clock::now() >= refreshAt;
+                if (echoRevision != 0 && Clock::now() >= echoAt) {
+                    echoMissing = seenSequence_ < echoRevision;
+                    echoRevision = 0;
+                }
             }
+            if (echoMissing) break;  // read again from the newest entry of each key
             if (refresh) {
                 refreshAt = Clock::now() + std::chrono::nanoseconds(presenceRefreshNs);
                 PresenceNews news;
                 news.kind = PresenceNews::Kind::refresh;
                 post(std::move(news));
+                if (!readingFlows()) break;
             }
             if (!value) continue;
             std::uint64_t revision = 0;
@@ -261,6 +303,8 @@ void NatsPresence::run() {
                 NATS_OK) {
                 retrying = false;
                 refreshAt = Clock::now() + std::chrono::nanoseconds(presenceRefreshNs);
+                echoRevision = revision;
+                echoAt = Clock::now() + echoWait;
             } else {
                 // Tried again in a while, unless a newer one comes meanwhile.
                 retrying = true;

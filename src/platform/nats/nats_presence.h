@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,7 @@ private:
     bool setUp();
     static void onComplete(void* closure);
     static void onEntry(__natsConnection*, __natsSubscription*, __natsMsg* msg, void* closure);
+    bool readingFlows();
     void tearDown();
     void post(PresenceNews news);
 
@@ -55,12 +57,14 @@ private:
     bool caughtUp_ = false;
     bool deliveryDone_ = true;  // the reading's handler will not run again
     bool stopping_ = false;
+    std::uint64_t seenSequence_ = 0;  // the newest entry the reading gave
 
     // The worker's own.
     __natsConnection* connection_ = nullptr;
     __jsCtx* jetStream_ = nullptr;
     __kvStore* bucket_ = nullptr;
     __natsSubscription* subscription_ = nullptr;
+    std::uint64_t checkedSequence_ = 0;  // seenSequence_ at the last check
     std::thread worker_;
 };
 
