@@ -25,7 +25,6 @@ constexpr std::int64_t watchHeartbeatNs = 20LL * 1000 * 1000 * 1000;
 constexpr auto firstRest = milliseconds(250);
 constexpr auto restCap = milliseconds(4000);
 constexpr auto putRetry = milliseconds(2000);
-constexpr auto echoWait = milliseconds(3000);
 constexpr int maxReplicas = 3;
 constexpr int maxValueBytes = 1024;
 
@@ -201,10 +200,10 @@ void NatsPresence::onEntry(natsConnection*, natsSubscription*, natsMsg* msg, voi
     natsMsg_Destroy(msg);
 }
 
-// False when the reading has stalled: the bucket holds entries it has not given, and it
-// gave none since the last check. The library finds a reading whose server went only by
-// missed heartbeats, and a reading it then fails to make again (the servers without
-// quorum) it may not make again at all; meanwhile every other station looks gone.
+// The reading can stall for good: the library resets it when its server goes, and one it
+// fails to make again (the servers without quorum) it may not try again; meanwhile every
+// other station looks gone. False when the bucket holds entries the reading has not given,
+// and it gave none since the last check.
 bool NatsPresence::readingFlows() {
     const std::string stream = "KV_" + std::string(clubPresenceBucket);
     jsStreamInfo* info = nullptr;
@@ -221,6 +220,11 @@ bool NatsPresence::readingFlows() {
     const bool flows = seen >= last || seen != checkedSequence_;
     checkedSequence_ = seen;
     return flows;
+}
+
+bool NatsPresence::ownEntryCameBack(std::uint64_t revision) {
+    std::lock_guard lock(mutex_);
+    return seenSequence_ >= revision;
 }
 
 void NatsPresence::tearDown() {
@@ -266,15 +270,12 @@ void NatsPresence::run() {
         Clock::time_point retryAt{};
         // The own entry put last, which the reading gives back unless it has stalled.
         std::uint64_t echoRevision = 0;
-        Clock::time_point echoAt{};
         for (;;) {
             std::optional<std::string> value;
             bool refresh = false;
-            bool echoMissing = false;
             {
                 std::unique_lock lock(mutex_);
                 auto until = retrying ? std::min(refreshAt, retryAt) : refreshAt;
-                if (echoRevision != 0) until = std::min(until, echoAt);
                 changed_.wait_until(lock, until, [&] {
                     return stopping_ || (toPut_ && !key_.empty() && !retrying) || Clock::now() >= until;
                 });
@@ -284,18 +285,20 @@ void NatsPresence::run() {
                     toPut_.reset();
                 }
                 refresh = Clock::now() >= refreshAt;
-                if (echoRevision != 0 && Clock::now() >= echoAt) {
-                    echoMissing = seenSequence_ < echoRevision;
-                    echoRevision = 0;
-                }
             }
-            if (echoMissing) break;  // read again from the newest entry of each key
             if (refresh) {
                 refreshAt = Clock::now() + std::chrono::nanoseconds(presenceRefreshNs);
                 PresenceNews news;
                 news.kind = PresenceNews::Kind::refresh;
                 post(std::move(news));
-                if (!readingFlows()) break;
+                // Checked when the worker wakes anyway: a station's own entry put 15 s ago
+                // has come back unless the reading stalled; a reader asks the bucket.
+                if (key_.empty() ? !readingFlows() : !ownEntryCameBack(echoRevision)) {
+                    std::lock_guard lock(mutex_);
+                    if (value && !toPut_) toPut_ = std::move(value);
+                    break;
+                }
+                echoRevision = 0;
             }
             if (!value) continue;
             std::uint64_t revision = 0;
@@ -304,7 +307,6 @@ void NatsPresence::run() {
                 retrying = false;
                 refreshAt = Clock::now() + std::chrono::nanoseconds(presenceRefreshNs);
                 echoRevision = revision;
-                echoAt = Clock::now() + echoWait;
             } else {
                 // Tried again in a while, unless a newer one comes meanwhile.
                 retrying = true;

@@ -43,6 +43,7 @@ private:
     static void onComplete(void* closure);
     static void onEntry(__natsConnection*, __natsSubscription*, __natsMsg* msg, void* closure);
     bool readingFlows();
+    bool ownEntryCameBack(std::uint64_t revision);
     void tearDown();
     void post(PresenceNews news);
 

@@ -45,6 +45,10 @@ constexpr int troubleDoublings = 3;
 // Checks in a row with messages on the stream and none arriving before the reading is
 // started again from where it stopped.
 constexpr int stalledChecksBeforeResubscribe = 3;
+// After a sign of trouble (a reconnection, a failed check, a server of the stream lost) the
+// checks go on at the closer pace this long, although the reading has caught up meanwhile:
+// the library's reading may have stalled in the trouble, and only the next messages show it.
+constexpr auto watchAfterTrouble = milliseconds(30000);
 // A message of the station's own that the stream stored this long ago and the reading has
 // not brought yet: the reading has stopped (the server that fed it gone), and starts again.
 constexpr auto ownMessageLateAfter = milliseconds(2000);
@@ -521,6 +525,7 @@ bool NatsStream::checkStream(StreamState& state) {
     StreamProblem problem = StreamProblem::none;
     if (!streamInfo(state, problem)) {
         ++failedChecks_;
+        watchUntil_ = Clock::now() + watchAfterTrouble;
         if (failedChecks_ >= failedChecksBeforeProblem) problem_ = problem;
         if (failedChecks_ >= failedChecksBeforeReconnect) {
             failedChecks_ = 0;
@@ -536,7 +541,10 @@ bool NatsStream::checkStream(StreamState& state) {
     problem_ = StreamProblem::none;
     // A server of the stream lost: the reading may have lost its feed too, and is watched
     // closely for a while.
-    if (state.servers < stream_.servers) stalledChecks_ = std::max(stalledChecks_, 1);
+    if (state.servers < stream_.servers) {
+        stalledChecks_ = std::max(stalledChecks_, 1);
+        watchUntil_ = Clock::now() + watchAfterTrouble;
+    }
     stream_ = state;
     std::uint64_t seen = 0;
     {
@@ -588,6 +596,7 @@ NatsStream::Phase NatsStream::read() {
             // checks watch closely instead, and start the reading afresh if it stays behind.
             postLink(problem_);
             stalledChecks_ = std::max(stalledChecks_, 1);
+            watchUntil_ = Clock::now() + watchAfterTrouble;
             nextCheck = Clock::now() + checkInTrouble;
         }
         if (Clock::now() >= republishAt) publishWaiting();
@@ -609,11 +618,15 @@ NatsStream::Phase NatsStream::read() {
             StreamState state;
             if (!checkStream(state)) break;
             postLink(problem_);
-            bool quiet = problem_ == StreamProblem::none && storing_ && failedChecks_ == 0 && stalledChecks_ == 0;
+            bool quiet = problem_ == StreamProblem::none && storing_ && failedChecks_ == 0 && stalledChecks_ == 0 &&
+                         Clock::now() >= watchUntil_;
             troubledChecks_ = quiet ? 0 : troubledChecks_ + 1;
             auto inTrouble = checkInTrouble * (1 << std::clamp(troubledChecks_ - 1, 0, troubleDoublings));
             nextCheck = Clock::now() + (quiet ? checkQuietly : inTrouble);
         }
+        // A reading the checks dropped and could not make again: made again at once, or
+        // the set-up's rests begin.
+        if (subscription_ == nullptr) continue;
         // Awake again for the next check, the end of a rest, the moment the oldest message
         // would count as not stored, or whatever the library or the owner tells.
         auto until = nextCheck;

@@ -144,6 +144,7 @@ private:
     int failedChecks_ = 0;
     int stalledChecks_ = 0;
     int troubledChecks_ = 0;  // checks in a row that found something wrong
+    Clock::time_point watchUntil_{};  // the checks at the closer pace until then
     std::uint64_t checkedSequence_ = 0;
     StreamNews lastLink_;
     bool linkTold_ = false;
