@@ -50,7 +50,11 @@ std::optional<std::uint64_t> number(std::string_view text) {
 // club's first messages holds the serial alone, of run 0.
 std::string keyText(ClubQsoKey key) { return runIdText(key.run) + "." + std::to_string(key.serial); }
 
-std::optional<ClubQsoKey> keyOf(std::string_view text) {
+std::string waitingPayload(const StreamMessage& m) { return m.subject + "\n" + m.id + "\n" + m.payload; }
+
+}  // namespace
+
+std::optional<ClubQsoKey> journalKey(std::string_view text) {
     std::size_t dot = text.find('.');
     if (dot == std::string_view::npos) {
         auto serial = number(text);
@@ -61,10 +65,6 @@ std::optional<ClubQsoKey> keyOf(std::string_view text) {
     if (!run || !serial) return std::nullopt;
     return ClubQsoKey{*run, *serial};
 }
-
-std::string waitingPayload(const StreamMessage& m) { return m.subject + "\n" + m.id + "\n" + m.payload; }
-
-}  // namespace
 
 std::string runsText(const std::vector<std::uint64_t>& runs) {
     std::string text;
@@ -295,13 +295,13 @@ void ClubSession::replay(System&, const journal::Entry& entry) {
         keys_.clear();
         for (std::size_t start = 0; start < payload.size();) {
             std::size_t blank = std::min(payload.find(' ', start), payload.size());
-            if (auto key = keyOf(payload.substr(start, blank - start))) keys_.push_back(*key);
+            if (auto key = journalKey(payload.substr(start, blank - start))) keys_.push_back(*key);
             start = blank + 1;
         }
         for (ClubQsoKey key : keys_) outbox_.noteGiven(key.serial);
         break;
     case journal::clubShared:
-        if (auto key = keyOf(payload)) {
+        if (auto key = journalKey(payload)) {
             keys_.push_back(*key);
             outbox_.noteGiven(key->serial);
         }

@@ -173,6 +173,8 @@ private:
 // How long a message of the own name from another program warns that two laptops use it.
 inline constexpr std::int64_t nameInUseNs = 60LL * 1000 * 1000 * 1000;
 
+// A key of the journal's shared records (clubShared, clubSerials), or nothing.
+std::optional<ClubQsoKey> journalKey(std::string_view text);
 // The runs of a clubRuns entry, and the entry's text of `runs`.
 std::vector<std::uint64_t> journalRuns(std::string_view payload);
 std::string runsText(const std::vector<std::uint64_t>& runs);

@@ -1,8 +1,9 @@
 // The club's start and end around the program's run.
 #include "app/club_start.h"
 
-#include <charconv>
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <unordered_set>
 
 #include "app/club_log_file.h"
@@ -147,13 +148,6 @@ constexpr auto presenceReadingLimit = std::chrono::milliseconds(3000);
 // How long a refused start waits for the stream to store what waited in its journal.
 constexpr auto handOverLimit = std::chrono::milliseconds(5000);
 
-std::optional<std::uint64_t> decimalOf(std::string_view text) {
-    std::uint64_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 // The messages the journal's run had not seen stored, oldest first.
 std::vector<StreamMessage> journalWaiting(const journal::Decoded& journal) {
     MemoryOutbox outbox(0);
@@ -167,23 +161,23 @@ std::vector<StreamMessage> journalWaiting(const journal::Decoded& journal) {
     return outbox.waiting();
 }
 
-// The serials of the QSOs the journal's runs shared, those still waiting included.
-std::unordered_set<std::uint64_t> journalSerials(const journal::Decoded& journal) {
-    std::unordered_set<std::uint64_t> serials;
+// The keys of the QSOs the journal's runs shared, those still waiting included.
+std::set<ClubQsoKey> journalKeys(const journal::Decoded& journal) {
+    std::set<ClubQsoKey> keys;
     for (const journal::Entry& entry : journal.entries) {
         std::string_view payload = entry.payload;
         if (entry.kind == journal::clubShared || entry.kind == journal::clubSerials) {
             for (std::size_t at = 0; at < payload.size();) {
                 std::size_t blank = std::min(payload.find(' ', at), payload.size());
-                if (auto serial = decimalOf(payload.substr(at, blank - at))) serials.insert(*serial);
+                if (auto key = journalKey(payload.substr(at, blank - at))) keys.insert(*key);
                 at = blank + 1;
             }
         } else if (entry.kind == journal::clubWaiting) {
             if (auto m = waitingMessage(payload))
-                if (auto decoded = decodeClubMessage(m->subject, m->payload)) serials.insert(decoded->serial);
+                if (auto decoded = decodeClubMessage(m->subject, m->payload)) keys.insert(decoded->key());
         }
     }
-    return serials;
+    return keys;
 }
 
 }  // namespace
@@ -246,13 +240,16 @@ int ClubStart::prepare(const journal::Decoded* journal, bool takeover, std::FILE
     if (ownRestart) {
         // A QSO of the name that none of this journal's runs logged, stored after its last
         // shared one: another laptop went on as this station meanwhile (and may be gone
-        // again, its presence expired).
-        std::unordered_set<std::uint64_t> serials = journalSerials(*journal);
+        // again, its presence expired). A run of the journal's is this laptop's whatever
+        // became of its QSOs since (deleted, or left out of a journal begun anew); the
+        // club's first messages carried no run, and their keys tell.
+        std::set<ClubQsoKey> keys = journalKeys(*journal);
         std::int64_t lastShared = 0, newestOther = 0;
         for (const StreamNews& news : reading.messages) {
             auto m = decodeClubMessage(news.subject, news.payload);
             if (!m || m->station != station_ || m->kind != ClubMessageKind::logged) continue;
-            if (serials.contains(m->serial))
+            const bool ownRun = m->run != 0 && std::find(ownRuns.begin(), ownRuns.end(), m->run) != ownRuns.end();
+            if (ownRun || keys.contains(m->key()))
                 lastShared = std::max(lastShared, news.storedAt);
             else
                 newestOther = std::max(newestOther, news.storedAt);
