@@ -429,6 +429,8 @@ void ClubSession::woken(System& sys) {
             // What waits goes on to the stream under the ids it has, once each; what is
             // logged from now on stays here.
             handedOver_ = static_cast<int>(waitingQsos_.size());
+            recordsAtTakeover_ = recordCount(sys.log.logText);
+            countedVersion_.reset();
             presence_->stop();
             showTakenOver(sys, station_, *handedOver_);
         }
@@ -452,7 +454,8 @@ void ClubSession::woken(System& sys) {
 void ClubSession::showStatus(System& sys) {
     // Figured again only when a count changed: the program shows the status after every wait.
     if (countedVersion_ != score_.version()) {
-        clubCounts_ = score_.counts(sys.log.logText);
+        // The QSOs a laptop taken over logs afterwards are its own, none of the club's.
+        clubCounts_ = score_.counts(sys.log.logText, handedOver_ ? recordsAtTakeover_ : SIZE_MAX);
         countedVersion_ = score_.version();
     }
     QsoLog club;

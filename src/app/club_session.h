@@ -132,6 +132,7 @@ private:
     // Another laptop took the name over: nothing more is shared, and this many QSOs that
     // waited went to the stream all the same.
     std::optional<int> handedOver_;
+    std::size_t recordsAtTakeover_ = 0;  // the own log's records when it was taken over
     // The runs of the program that shared from this folder's journal, this one last.
     std::vector<std::uint64_t> runs_;
     // The club identity of each record of the own log, oldest first, once the start has

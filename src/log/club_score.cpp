@@ -1,6 +1,7 @@
 // Counting the club's QSOs live, once per call and band/mode.
 #include "log/club_score.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace qx0z {
@@ -44,10 +45,10 @@ int ClubScore::qsosOf(std::string_view station) const {
     return it == perStation_.end() ? 0 : it->second;
 }
 
-BandModeCounts ClubScore::counts(const LogText& ownLog) const {
+BandModeCounts ClubScore::counts(const LogText& ownLog, std::size_t ownRecords) const {
     BandModeCounts counts = tally_.bandModeCounts();
     std::unordered_set<std::string> counted;
-    const std::size_t records = recordCount(ownLog);
+    const std::size_t records = std::min(recordCount(ownLog), ownRecords);
     for (std::size_t i = 0; i < records; ++i) {
         std::size_t p = firstRecord + i * QSO_RECORD_LENGTH;
         char code = recordCode(ownLog, p);

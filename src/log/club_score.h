@@ -26,8 +26,8 @@ public:
     // A message of the stream, in its order; one told twice counts once.
     void apply(const ClubMessage& message);
 
-    // The club's QSOs per band/mode with those of `ownLog` joined.
-    BandModeCounts counts(const LogText& ownLog) const;
+    // The club's QSOs per band/mode with the first `ownRecords` of `ownLog` joined.
+    BandModeCounts counts(const LogText& ownLog, std::size_t ownRecords = SIZE_MAX) const;
     // Grows whenever the stream's count changes.
     std::uint64_t version() const { return version_; }
     // The QSOs the stream holds of `station`, not deleted, repeats included.

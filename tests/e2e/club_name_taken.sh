@@ -5,7 +5,7 @@
 # and the line that says how to go on, and hands its three waiting QSOs to the stream
 # first: the club's log holds each of them once. Started with --takeover, it finds K2MNO a
 # dupe; the spare learns that it was taken over (its box), and what it logs afterwards
-# stays off the stream.
+# stays off the stream and out of the club's count on its panel.
 set -euo pipefail
 source "$(dirname "$0")/lib/club.bash"
 club_init "${1:?usage: club_name_taken.sh QX0Z_BINARY}"
@@ -58,6 +58,8 @@ e2e_wait_for spare "BY ANOTHER LAPTOP"
 e2e_wait_for spare "0 QSOs handed to the club"  # its K2MNO was stored long since
 club_log spare K7NEW
 e2e_wait_for spare "TAKEN OVER"  # row 25, once the box is gone
+sleep 1
+e2e_screen spare | grep -qF "CLUB: 5 QSOs, 25 POINTS" || { e2e_dump spare; e2e_fail "the spare counts its K7NEW as the club's"; }
 sleep 2
 "$CLUB_BINARY" "--club=$url" --station=A "--club-log=$E2E_DIR/A.FDD" --force >"$E2E_DIR/out" 2>&1 || true
 ! grep -qF K7NEW "$E2E_DIR/A.FDD" || e2e_fail "the spare shared a QSO after it was taken over"
