@@ -223,7 +223,7 @@ SubjectReading NatsStream::readSubject(const std::string& subject, milliseconds 
         std::unique_lock lock(mutex_);
         for (bool toldSlow = !slow;;) {
             auto ready = [this] { return canPublish_ || (linkTold_ && !link_.connected && refuses(link_.problem)) ||
-                                         link_.problem == StreamProblem::noJetStream; };
+                                         link_.problem == StreamProblem::noJetStream || streamMissing_; };
             auto until = toldSlow ? deadline : std::min(deadline, start + milliseconds(1000));
             if (newsArrived_.wait_until(lock, until, ready) || Clock::now() >= deadline) break;
             toldSlow = true;
@@ -367,6 +367,8 @@ bool NatsStream::streamInfo(StreamState& state, StreamProblem& problem, bool set
         state.lastSequence = info->State.LastSeq;
         if (settingUp) tightenStream(jetStream_, *info);
         jsStreamInfo_Destroy(info);
+        std::lock_guard lock(mutex_);
+        streamMissing_ = false;
         return true;
     }
     // Nobody answers the JetStream API at all: the server runs without it.
@@ -375,8 +377,17 @@ bool NatsStream::streamInfo(StreamState& state, StreamProblem& problem, bool set
         return false;
     }
     problem = StreamProblem::streamUnavailable;
-    // A user whom the servers do not let create it waits for one who may (NO STREAM).
-    if ((s != NATS_NOT_FOUND && error != JSStreamNotFoundErr) || !settings_.createsStream) return false;
+    const bool missing = s == NATS_NOT_FOUND || error == JSStreamNotFoundErr;
+    // A user whom the servers do not let create it waits for one who may (NO STREAM); a
+    // reading of the stream need not wait for what is not there.
+    if (missing && !settings_.createsStream) {
+        {
+            std::lock_guard lock(mutex_);
+            streamMissing_ = true;
+        }
+        newsArrived_.notify_all();
+    }
+    if (!missing || !settings_.createsStream) return false;
     for (int replicas = maxReplicas; replicas >= 1; --replicas) {
         jsStreamConfig config;
         const char* subject = nullptr;

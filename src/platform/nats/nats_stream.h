@@ -109,6 +109,7 @@ private:
     bool canPublish_ = false;
 
     // Shared with the library's threads and the owner, under the lock.
+    bool streamMissing_ = false;  // the servers said there is none, and this user may not make it
     std::mutex mutex_;
     std::condition_variable changed_;      // for the worker
     std::condition_variable newsArrived_;  // for waitForNews

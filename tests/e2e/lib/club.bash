@@ -33,8 +33,8 @@ club_folder() {
 # club_to_log NAME: the program just started in pane NAME brought to the LOG screen.
 club_to_log() {
   local name=$1
-  # A station started before the organiser made the stream reads its own messages for up
-  # to 15 s before the about screen takes a key.
+  # A station reads its own messages for up to 15 s (servers that do not answer) before
+  # the about screen takes a key.
   e2e_wait_for "$name" "Strike ANY key" 30
   e2e_keys "$name" x
   # A station restarted in its folder shows the log its journal brought back first.
