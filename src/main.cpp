@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
         clubSettings = clubStreamSettings(options, stderr);
         if (!clubSettings) return 2;
         if (options.board)
-            return runClubBoard(std::move(*clubSettings), options.board->address, options.board->port, stdout);
+            return runClubBoard(std::move(*clubSettings), options.board->address, options.board->port, rules,
+                                stdout);
         if (options.clubStream) return reportClubStreamOf(std::move(*clubSettings), stdout, stderr);
         if (!options.clubLog.empty())
             return writeClubLogFromStream(std::move(*clubSettings), options.station, options.stationNames,

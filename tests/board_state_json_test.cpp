@@ -69,5 +69,23 @@ TEST(BoardStateJson, TextsFromTheStreamCarryNoMarkup) {
         EXPECT_NE(json.find(part), std::string::npos) << part << "\nin " << json;
 }
 
+// The grid's columns are the modes of the club's rules, each row a band.
+TEST(BoardStateJson, TheGridHasTheModesOfTheClubsRules) {
+    BoardState classic;
+    classic.bandModeCounts[5] = 3;  // 40 m CW
+    std::string json = boardStateJson(classic, BoardLink{1, StreamProblem::none, false});
+    for (const char* part : {R"("modes":[{"key":"ssb","name":"SSB"},{"key":"cw","name":"CW"}])",
+                             R"({"band":"40m","ssb":0,"cw":3})"})
+        EXPECT_NE(json.find(part), std::string::npos) << part << "\nin " << json;
+
+    BoardState current;
+    current.rules = &currentRules;
+    current.bandModeCounts[static_cast<std::size_t>(6 * 3 + 2)] = 4;  // 6 m DG, the seventh band
+    json = boardStateJson(current, BoardLink{1, StreamProblem::none, false});
+    for (const char* part : {R"("modes":[{"key":"ph","name":"PH"},{"key":"cw","name":"CW"},{"key":"dg","name":"DG"}])",
+                             R"({"band":"6m","ph":0,"cw":0,"dg":4})", R"({"band":"2m","ph":0,"cw":0,"dg":0}])"})
+        EXPECT_NE(json.find(part), std::string::npos) << part << "\nin " << json;
+}
+
 }  // namespace
 }  // namespace qx0z

@@ -219,5 +219,28 @@ TEST(StreamClock, TheLatestReadingOfTheServersMovedOnBySteadyTime) {
     EXPECT_EQ(clock.now(4000), t0 + 11000);
 }
 
+// A club of today's rules: its bands and modes, which the classic ones are not.
+TEST(ClubBoard, KeepsTheClubByItsOwnRules) {
+    const RuleSet& rules = currentRules;
+    auto codeOf = [&rules](std::string_view band, std::string_view mode) {
+        for (int k = 0; k < rules.bandModeCount(); ++k)
+            if (rules.bandOf(k).name == band && rules.modeOf(k).name == mode) return rules.codeOf(k);
+        ADD_FAILURE() << band << " " << mode;
+        return '?';
+    };
+    const char sixDigital = codeOf("6m", "DG");
+    ClubBoard board(rules);
+    board.apply(logged("A", 1, sixDigital, "K1A", "1200"), t0);
+    board.apply(logged("B", 2, sixDigital, "K2B", "1201"), t0 + minute);
+    board.apply(logged("B", 3, static_cast<char>('A' + rules.bandModeCount()), "K3C", "1202"), t0 + minute);
+
+    BoardState state = board.state(t0 + 2 * minute);
+    EXPECT_EQ(state.rules, &rules);
+    EXPECT_EQ(state.qsoTotal, 2);
+    EXPECT_EQ(state.bandModeCounts[static_cast<std::size_t>(rules.indexOf(sixDigital))], 2);
+    EXPECT_EQ(warningTexts(state), (std::vector<std::string>{"6m DG AT A AND B"}));
+    EXPECT_EQ(line(state, "B").qsos, 1);
+}
+
 }  // namespace
 }  // namespace qx0z::test

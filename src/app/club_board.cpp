@@ -35,10 +35,17 @@ constexpr const char* contentSecurityPolicy =
 // Every text from the stream goes to the page through here, and nowhere else.
 std::string text(std::string_view cp437) { return jsonString(cp437ToUtf8(cp437), JsonQuoting::markupSafe); }
 
-std::string bandModeText(char code) {
-    int index = bandModeIndex(code);
+std::string bandModeText(char code, const RuleSet& rules) {
+    int index = rules.indexOf(code);
     if (index < 0) return "null";
-    return text(std::string(bandNameOf(index)) + " " + std::string(modeNameOf(index)));
+    return text(std::string(bandNameOf(index, rules)) + " " + std::string(modeNameOf(index, rules)));
+}
+
+// The key of a mode's count in the grid's rows: its name in small letters ("ssb").
+std::string modeKey(const Mode& mode) {
+    std::string key(mode.name);
+    for (char& c : key) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return key;
 }
 
 std::string number(long long value) { return std::to_string(value); }
@@ -61,15 +68,24 @@ std::int64_t steadyNs() {
 std::string boardStateJson(const BoardState& s, const BoardLink& link) {
     std::string_view problem = link.servers == 0 ? streamProblemText(link.problem) : std::string_view();
 
+    const RuleSet& rules = *s.rules;
+    // One row a band, one count a mode, in the rule set's order; the modes name the columns.
+    std::string modes = array(rules.modes, [](const Mode& mode) {
+        return "{\"key\":" + text(modeKey(mode)) + ",\"name\":" + text(mode.name) + "}";
+    });
     std::string grid = "[";
-    for (int band = 0; band < bandModeCount / 2; ++band) {
+    for (std::size_t band = 0; band < rules.bands.size(); ++band) {
         if (band > 0) grid += ",";
-        grid += "{\"band\":" + text(bandNameOf(band * 2)) + ",\"ssb\":" + number(s.bandModeCounts[band * 2]) +
-                ",\"cw\":" + number(s.bandModeCounts[band * 2 + 1]) + "}";
+        const int first = static_cast<int>(band) * rules.modeCount();
+        grid += "{\"band\":" + text(bandNameOf(first, rules));
+        for (int mode = 0; mode < rules.modeCount(); ++mode)
+            grid += ",\"" + modeKey(rules.modeOf(first + mode)) + "\":" +
+                    number(s.bandModeCounts[static_cast<std::size_t>(first + mode)]);
+        grid += "}";
     }
     grid += "]";
 
-    std::string stations = array(s.stations, [](const BoardStation& st) {
+    std::string stations = array(s.stations, [&rules](const BoardStation& st) {
         std::string liveness = st.liveness == BoardStation::Liveness::alive  ? "\"alive\""
                                : st.liveness == BoardStation::Liveness::gone ? "\"gone\""
                                                                              : "null";
@@ -78,17 +94,17 @@ std::string boardStateJson(const BoardState& s, const BoardLink& link) {
             long long minutes = *st.clockDifferenceNs / nsPerMinute;
             clock = text((minutes > 0 ? "+" : "") + std::to_string(minutes) + " MIN");
         }
-        return "{\"name\":" + text(st.name) + ",\"bandMode\":" + bandModeText(st.code) +
+        return "{\"name\":" + text(st.name) + ",\"bandMode\":" + bandModeText(st.code, rules) +
                ",\"qsos\":" + number(st.qsos) + ",\"lastHour\":" + number(st.lastHour) +
                ",\"lastTen\":" + number(st.lastTenMinutes) +
                ",\"minutes\":" + (st.minutesSinceLastQso ? number(*st.minutesSinceLastQso) : "null") +
                ",\"liveness\":" + liveness + ",\"clock\":" + clock + ",\"sharesWith\":" + array(st.sharesWith, text) +
                "}";
     });
-    std::string newest = array(s.newest, [](const BoardQso& q) {
+    std::string newest = array(s.newest, [&rules](const BoardQso& q) {
         std::string time = q.hhmm.size() == 4 ? q.hhmm.substr(0, 2) + ":" + q.hhmm.substr(2) : q.hhmm;
         return "{\"time\":" + text(time) + ",\"station\":" + text(q.station) + ",\"call\":" + text(q.call) +
-               ",\"bandMode\":" + bandModeText(q.code) + "}";
+               ",\"bandMode\":" + bandModeText(q.code, rules) + "}";
     });
     std::string hours = array(s.hours, [](const BoardHour& h) {
         return "{\"start\":" + number(h.startNs / nsPerMs) + ",\"qsos\":" + number(h.qsos) + "}";
@@ -102,11 +118,12 @@ std::string boardStateJson(const BoardState& s, const BoardLink& link) {
            ",\"reading\":" + (link.reading ? "true" : "false") + ",\"call\":" + text(p.ownCall) +
            ",\"category\":" + text(p.category) + ",\"powerClass\":" + text(p.powerClass) +
            ",\"total\":" + number(s.qsoTotal) + ",\"score\":" + number(s.claimedScore) +
-           ",\"lastHour\":" + number(s.lastHour) + ",\"grid\":" + grid + ",\"stations\":" + stations +
+           ",\"lastHour\":" + number(s.lastHour) + ",\"modes\":" + modes + ",\"grid\":" + grid + ",\"stations\":" + stations +
            ",\"newest\":" + newest + ",\"hours\":" + hours + ",\"warnings\":" + warnings + "}";
 }
 
-int runClubBoard(NatsStreamSettings club, const std::string& address, int port, std::FILE* out) {
+int runClubBoard(NatsStreamSettings club, const std::string& address, int port, const RuleSet& rules,
+                 std::FILE* out) {
     // Before any thread starts, so that the ending signals come here alone. A page that
     // goes away while it is written to must not end the board.
     SignalWait waiting;
@@ -139,7 +156,7 @@ int runClubBoard(NatsStreamSettings club, const std::string& address, int port, 
         // The stations' presence, on a connection of its own; a reader puts nothing.
         NatsPresence presence(club, "", [&waiting] { waiting.wake(); });
         NatsStream stream(std::move(club), [&waiting] { waiting.wake(); });
-        ClubBoard board;
+        ClubBoard board(rules);
         StreamClock clock;
         struct Heard {
             std::optional<PresenceRecord> record;
@@ -200,7 +217,7 @@ int runClubBoard(NatsStreamSettings club, const std::string& address, int port, 
                     seen = std::max(seen, news.sequence);
                     pending = news.pending;
                     if (news.storedAt != 0) clock.observe(news.storedAt, steadyNs());
-                    if (auto m = readClubMessage(news.subject, news.payload, &classicRules).message)
+                    if (auto m = readClubMessage(news.subject, news.payload, &rules).message)
                         board.apply(*m, news.storedAt);
                 }
             }

@@ -26,9 +26,11 @@ std::string boardStateJson(const BoardState& state, const BoardLink& link);
 
 inline constexpr int exitBoardCannotListen = 1;
 
-// Serves the board of the club that `club` reaches (its servers and credentials) at
-// `address`:`port` (0: a free port) until SIGINT, SIGTERM or SIGHUP; the address to open
-// goes on `out`, an address it cannot listen on is a refused start. The exit status.
-int runClubBoard(NatsStreamSettings club, const std::string& address, int port, std::FILE* out);
+// Serves the board of the club that `club` reaches (its servers and credentials), logging
+// by `rules`, at `address`:`port` (0: a free port) until SIGINT, SIGTERM or SIGHUP; the
+// address to open goes on `out`, an address it cannot listen on is a refused start. The
+// exit status.
+int runClubBoard(NatsStreamSettings club, const std::string& address, int port, const RuleSet& rules,
+                 std::FILE* out);
 
 }  // namespace qx0z

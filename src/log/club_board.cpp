@@ -8,9 +8,9 @@ namespace qx0z {
 
 namespace {
 
-std::string bandModeName(char code) {
-    int index = bandModeIndex(code);
-    return std::string(bandNameOf(index)) + " " + std::string(modeNameOf(index));
+std::string bandModeName(char code, const RuleSet& rules) {
+    int index = rules.indexOf(code);
+    return std::string(bandNameOf(index, rules)) + " " + std::string(modeNameOf(index, rules));
 }
 
 // "A", "A AND B", "A, B AND C".
@@ -84,7 +84,7 @@ void ClubBoard::apply(const ClubMessage& m, std::int64_t storedAtNs) {
             stations_[station].parametersOrder = ++parametersShared_;
             break;
         case ClubMessageKind::logged: {
-            if (bandModeIndex(m.code) < 0 || m.hhmm.size() != 4) return;
+            if (rules_->indexOf(m.code) < 0 || m.hhmm.size() != 4) return;
             auto [it, isNew] =
                 byIdentity_.try_emplace(Identity{station, m.run, m.serial}, static_cast<std::uint32_t>(qsos_.size()));
             if (!isNew) return;
@@ -116,6 +116,7 @@ void ClubBoard::setPresence(std::string_view station, std::optional<StationPrese
 
 BoardState ClubBoard::state(std::optional<std::int64_t> nowNs) const {
     BoardState state;
+    state.rules = rules_;
     state.qsoTotal = tally_.qsoTotal();
     state.bandModeCounts = tally_.bandModeCounts();
 
@@ -208,7 +209,7 @@ BoardState ClubBoard::state(std::optional<std::int64_t> nowNs) const {
             for (const std::string& name : names)
                 if (name != state.stations[i].name) state.stations[i].sharesWith.push_back(name);
         state.warnings.push_back(
-            {BoardWarning::Kind::sharedBandMode, bandModeName(code) + " AT " + namesJoined(names)});
+            {BoardWarning::Kind::sharedBandMode, bandModeName(code, *rules_) + " AT " + namesJoined(names)});
     }
 
     if (nowNs) {

@@ -88,6 +88,7 @@ struct BoardWarning {
 };
 
 struct BoardState {
+    const RuleSet* rules = &classicRules;  // the club's: its bands, modes and score
     long long qsoTotal = 0;  // each call once per band/mode, as the club's log counts
     long long claimedScore = 0;
     BandModeCounts bandModeCounts{};
@@ -102,6 +103,9 @@ struct BoardState {
 
 class ClubBoard {
 public:
+    // A board of a club that logs by `rules`: messages of other rules are none of its.
+    explicit ClubBoard(const RuleSet& rules = classicRules) : rules_(&rules), tally_(rules) {}
+
     // A message, stored by the stream at `storedAtNs`, in the stream's order. A QSO told
     // twice counts once; a deletion of a QSO the board never heard changes nothing.
     void apply(const ClubMessage& message, std::int64_t storedAtNs);
@@ -142,6 +146,7 @@ private:
     std::uint32_t stationIndex(std::string_view name);
     void warnings(BoardState& state, const std::vector<std::uint32_t>& order) const;
 
+    const RuleSet* rules_;
     std::vector<Station> stations_;
     std::map<std::string, std::uint32_t, std::less<>> byName_;
     std::vector<Qso> qsos_;  // in the stream's order, deleted ones kept but not live

@@ -328,6 +328,7 @@ std::string helpText() {
            "  or:  qx0z --club-server=FOLDER --station-names=NAME,...\n"
            "            [--server-names=HOST,...] [--tls] [--force]\n"
            "  or:  qx0z --club=URL [--club-credentials=FILE] --board=[ADDRESS:]PORT\n"
+           "            [--rules=current]\n"
            "  or:  qx0z --cabrillo=FILE [--force] LOGFILE\n"
            "  or:  qx0z --club=URL --station=NAME --cabrillo=FILE [--force]\n"
            "A Field Day contest logger for a 40 x 25 terminal.\n"

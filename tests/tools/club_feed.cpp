@@ -3,7 +3,9 @@
 // Reads lines from standard input, one message each, and returns once the stream has
 // stored them all:
 //   PAR STATION OWNCALL                    the station's parameters, with that own call
-//   LOG STATION SERIAL CODE CALL HHMM      a QSO
+//   LOG STATION SERIAL CODE CALL HHMM [YYYYMMDD CLASS SECTION]
+//                                          a QSO, with its date and exchange under rules that have one
+//   RULES NAME                             the messages after it of that rule set (classic first)
 // With a credentials file of --club-server's it meets the servers as that station.
 // Usage: qx0z_club_feed URL [CREDENTIALS]
 #include <chrono>
@@ -16,6 +18,7 @@
 
 #include "app/club_credentials.h"
 #include "log/club_message.h"
+#include "log/rule_set.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/nats/nats_stream.h"
 
@@ -46,11 +49,21 @@ int run(const std::string& url, const std::string& credentials) {
             woken.notify_all();
         });
         std::string line;
+        const RuleSet* rules = &classicRules;
         while (std::getline(std::cin, line)) {
             std::istringstream words(line);
             std::string kind;
             ClubMessage m;
             words >> kind >> m.station;
+            m.rules = rules;
+            if (kind == "RULES") {
+                rules = ruleSetNamed(m.station);
+                if (rules == nullptr) {
+                    std::fprintf(stderr, "club-feed: no rules '%s'\n", m.station.c_str());
+                    return 2;
+                }
+                continue;
+            }
             if (kind == "PAR") {
                 m.kind = ClubMessageKind::parameters;
                 words >> m.parameters.ownCall;
@@ -58,6 +71,7 @@ int run(const std::string& url, const std::string& credentials) {
             } else if (kind == "LOG") {
                 m.kind = ClubMessageKind::logged;
                 words >> m.serial >> m.code >> m.call >> m.hhmm;
+                if (rules->exchange) words >> m.detail.date >> m.detail.qsoClass >> m.detail.section;
             } else {
                 continue;
             }

@@ -96,13 +96,17 @@
     }
   }
 
+  // A column for each mode of the club's rules.
   function drawGrid(state) {
+    const head = emptied(byId('grid').tHead);
+    const names = put(head, 'tr');
+    put(names, 'th', 'Band');
+    for (const mode of state.modes) put(names, 'th', mode.name, 'n');
     const body = emptied(byId('grid').tBodies[0]);
     for (const band of state.grid) {
       const row = put(body, 'tr');
       put(row, 'td', band.band, 'name');
-      put(row, 'td', number(band.ssb), band.ssb ? 'n' : 'n zero');
-      put(row, 'td', number(band.cw), band.cw ? 'n' : 'n zero');
+      for (const mode of state.modes) put(row, 'td', number(band[mode.key]), band[mode.key] ? 'n' : 'n zero');
     }
   }
 
