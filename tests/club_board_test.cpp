@@ -222,7 +222,7 @@ TEST(StreamClock, TheLatestReadingOfTheServersMovedOnBySteadyTime) {
 // A club of today's rules: its bands and modes, which the classic ones are not.
 TEST(ClubBoard, KeepsTheClubByItsOwnRules) {
     const RuleSet& rules = currentRules;
-    auto codeOf = [&rules](std::string_view band, std::string_view mode) {
+    auto codeOf = [&](std::string_view band, std::string_view mode) {
         for (int k = 0; k < rules.bandModeCount(); ++k)
             if (rules.bandOf(k).name == band && rules.modeOf(k).name == mode) return rules.codeOf(k);
         ADD_FAILURE() << band << " " << mode;
