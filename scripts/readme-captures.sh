@@ -61,6 +61,22 @@ press() {
 # capture NAME: the pane as it is now, trailing blanks trimmed by tmux.
 capture() { e2e_screen "$pane" >"$captures/$1"; }
 
+# set_clock HOUR MINUTE SHOWN: on PARAMETERS, from the year's line, the clock stepped from
+# what it reads to HOUR:MINUTE, until SHOWN is on the screen.
+set_clock() {
+  local now hour minute
+  press Down
+  see "set time"
+  press Left
+  see "minute"
+  now=$(e2e_text_at "$pane" 12 10 5)
+  [[ $now =~ ^([0-9][0-9]):([0-9][0-9])$ ]] || { e2e_dump "$pane"; e2e_fail "no clock at row 12: '$now'"; }
+  hour=$((10#${BASH_REMATCH[1]})) minute=$((10#${BASH_REMATCH[2]}))
+  press Left $((($1 - hour + 24) % 24))
+  press Right $((($2 - minute + 60) % 60))
+  e2e_wait_for "$pane" "$3"
+}
+
 # Started in the scratch folder, so that nothing the program writes lands in the tree.
 cd "$E2E_DIR"
 export E2E_FOLDER=$E2E_DIR
@@ -81,16 +97,7 @@ press Down
 see "increase"
 press Right 33
 e2e_wait_for "$pane" "YEAR······2026"
-press Down
-see "set time"
-press Left
-see "minute"
-now=$(e2e_text_at "$pane" 12 10 5)
-[[ $now =~ ^([0-9][0-9]):([0-9][0-9])$ ]] || { e2e_dump "$pane"; e2e_fail "no clock at row 12: '$now'"; }
-hour=$((10#${BASH_REMATCH[1]})) minute=$((10#${BASH_REMATCH[2]}))
-press Left $(((14 - hour + 24) % 24))
-press Right $(((7 - minute + 60) % 60))
-e2e_wait_for "$pane" "TIME··14:07:00"
+set_clock 14 7 "TIME··14:07:00"
 press Up 2
 see "callsign"
 capture parameters
@@ -170,16 +177,7 @@ see "increase"
 year=$(e2e_text_at "$pane" 11 14 4)
 if ((10#$year < 2026)); then press Right $((2026 - 10#$year)); else press Left $((10#$year - 2026)); fi
 e2e_wait_for "$pane" "YEAR······2026"
-press Down
-see "set time"
-press Left
-see "minute"
-now=$(e2e_text_at "$pane" 12 10 5)
-[[ $now =~ ^([0-9][0-9]):([0-9][0-9])$ ]] || { e2e_dump "$pane"; e2e_fail "no clock at row 12: '$now'"; }
-hour=$((10#${BASH_REMATCH[1]})) minute=$((10#${BASH_REMATCH[2]}))
-press Left $(((18 - hour + 24) % 24))
-press Right $(((15 - minute + 60) % 60))
-e2e_wait_for "$pane" "UTC···18:15:00"
+set_clock 18 15 "UTC···18:15:00"
 press Down
 see "letter A-F"
 press Right

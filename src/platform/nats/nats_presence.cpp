@@ -28,6 +28,9 @@ constexpr auto putRetry = milliseconds(2000);
 constexpr int maxReplicas = 3;
 constexpr int maxValueBytes = 1024;
 
+// The stream that holds the bucket, by the servers' naming of key-value buckets.
+std::string bucketStream() { return "KV_" + std::string(clubPresenceBucket); }
+
 PresenceNews caughtUpNews() {
     PresenceNews news;
     news.kind = PresenceNews::Kind::caughtUp;
@@ -125,7 +128,7 @@ bool NatsPresence::setUp() {
     // The bucket's stream read directly, named, the newest entry of each key first: the
     // library's own watch would ask the servers for the names of all their streams, which
     // a station of the club's server may not.
-    const std::string stream = "KV_" + std::string(clubPresenceBucket);
+    const std::string stream = bucketStream();
     jsStreamInfo* info = nullptr;
     jsErrCode error = static_cast<jsErrCode>(0);
     if (js_GetStreamInfo(&info, jetStream_, stream.c_str(), nullptr, &error) != NATS_OK) return false;
@@ -205,7 +208,7 @@ void NatsPresence::onEntry(natsConnection*, natsSubscription*, natsMsg* msg, voi
 // other station looks gone. False when the bucket holds entries the reading has not given,
 // and it gave none since the last check.
 bool NatsPresence::readingFlows() {
-    const std::string stream = "KV_" + std::string(clubPresenceBucket);
+    const std::string stream = bucketStream();
     jsStreamInfo* info = nullptr;
     jsErrCode error = static_cast<jsErrCode>(0);
     // A server that cannot tell says nothing of the reading.
